@@ -1,0 +1,350 @@
+#include "app/document.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace gamdok {
+
+namespace {
+
+json make_empty_data() {
+  json config = json::object();
+  config["grades"] = json::array();
+  config["classes"] = json::object();
+  config["special"] = json::object();
+  config["separated"] = json::object();
+  config["hallways"] = json::object();
+  config["subjects"] = json::array();
+  config["examDates"] = json::array();
+  config["rules"] = json::object();
+  config["invigCounts"] = json::object();
+
+  json data = json::object();
+  data["config"] = std::move(config);
+  data["teachers"] = json::array();
+  data["periods"] = json::array();
+  data["classSubjects"] = json::object();
+  data["assignments"] = json::object();
+  data["validation"] = json::object();
+  return data;
+}
+
+const json& empty_of(json::value_t type) {
+  static const json EMPTY_MAP = json::object();
+  static const json EMPTY_LIST = json::array();
+  return type == json::value_t::object ? EMPTY_MAP : EMPTY_LIST;
+}
+
+const json& member_of_type(const json& record, std::string_view key, json::value_t type) {
+  if (!record.is_object()) {
+    throw std::runtime_error("문서 형식 오류: '" + std::string(key) + "'을(를) 찾을 곳이 맵이 아닙니다.");
+  }
+  const json* value = find(record, key);
+  if (value == nullptr) return empty_of(type);
+  if (value->type() != type) {
+    const char* expected = type == json::value_t::object ? "맵" : "목록";
+    throw std::runtime_error("문서 형식 오류: '" + std::string(key) + "'이(가) " + expected + "이(가) 아닙니다.");
+  }
+  return *value;
+}
+
+[[noreturn]] void fail_int(const json& value) {
+  throw std::runtime_error("정수로 읽을 수 없는 값입니다: " + value.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::int64_t int_from_text(const std::string& text, const json& value) {
+  std::string_view s = text;
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  // from_chars takes a leading minus itself, so the sign was taken off first
+  // and a second sign ("--3") is refused below.
+  std::uint64_t magnitude = 0;
+  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size()) fail_int(value);
+  constexpr auto MAX = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (magnitude > MAX + (negative ? 1 : 0)) fail_int(value);
+  return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+}
+
+// Writes `value` in the document text form. Recursion is bounded by the
+// nesting limit that parse_document enforces.
+void write_value(const json& value, int indent, std::string& out) {
+  auto newline = [&](int level) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(level) * 2, ' ');
+  };
+  switch (value.type()) {
+    case json::value_t::object: {
+      if (value.empty()) {
+        out += "{}";
+        return;
+      }
+      out += '{';
+      bool first = true;
+      for (const auto& [key, member] : value.items()) {
+        if (!first) out += ',';
+        first = false;
+        newline(indent + 1);
+        out += json(key).dump();
+        out += ": ";
+        write_value(member, indent + 1, out);
+      }
+      newline(indent);
+      out += '}';
+      return;
+    }
+    case json::value_t::array: {
+      if (value.empty()) {
+        out += "[]";
+        return;
+      }
+      out += '[';
+      bool first = true;
+      for (const auto& member : value) {
+        if (!first) out += ',';
+        first = false;
+        newline(indent + 1);
+        write_value(member, indent + 1, out);
+      }
+      newline(indent);
+      out += ']';
+      return;
+    }
+    case json::value_t::number_float:
+      out += format_number(value.get<double>());
+      return;
+    default:
+      out += value.dump();
+      return;
+  }
+}
+
+}  // namespace
+
+const json EMPTY_DATA = make_empty_data();
+
+const json* find(const json& record, std::string_view key) {
+  if (!record.is_object()) return nullptr;
+  auto it = record.find(key);
+  return it == record.end() ? nullptr : &*it;
+}
+
+const json& map_or_empty(const json& record, std::string_view key) {
+  return member_of_type(record, key, json::value_t::object);
+}
+
+const json& list_or_empty(const json& record, std::string_view key) {
+  return member_of_type(record, key, json::value_t::array);
+}
+
+bool is_set(const json* value) {
+  if (value == nullptr) return false;
+  switch (value->type()) {
+    case json::value_t::null:
+      return false;
+    case json::value_t::boolean:
+      return value->get<bool>();
+    case json::value_t::number_integer:
+      return value->get<std::int64_t>() != 0;
+    case json::value_t::number_unsigned:
+      return value->get<std::uint64_t>() != 0;
+    case json::value_t::number_float:
+      return value->get<double>() != 0.0;
+    case json::value_t::string:
+      return !value->get_ref<const std::string&>().empty();
+    default:
+      return !value->empty();
+  }
+}
+
+bool is_set(const json& record, std::string_view key) { return is_set(find(record, key)); }
+
+bool is_switch_on(const json& rules, std::string_view key) {
+  const json* value = find(rules, key);
+  return value == nullptr || is_set(value);
+}
+
+bool is_denied(const json& record, std::string_view key) {
+  const json* value = find(record, key);
+  return value != nullptr && value->is_boolean() && !value->get<bool>();
+}
+
+std::int64_t read_int(const json& value) {
+  switch (value.type()) {
+    case json::value_t::boolean:
+      return value.get<bool>() ? 1 : 0;
+    case json::value_t::number_integer:
+      return value.get<std::int64_t>();
+    case json::value_t::number_unsigned:
+      if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        fail_int(value);
+      }
+      return static_cast<std::int64_t>(value.get<std::uint64_t>());
+    case json::value_t::number_float: {
+      double truncated = std::trunc(value.get<double>());
+      // 2^63 is exactly representable; anything at or beyond it does not fit.
+      if (!std::isfinite(truncated) || truncated >= 9223372036854775808.0 || truncated < -9223372036854775808.0) {
+        fail_int(value);
+      }
+      return static_cast<std::int64_t>(truncated);
+    }
+    case json::value_t::string:
+      return int_from_text(value.get_ref<const std::string&>(), value);
+    default:
+      fail_int(value);
+  }
+}
+
+std::int64_t read_int(const json& record, std::string_view key, std::int64_t fallback) {
+  const json* value = find(record, key);
+  return value == nullptr ? fallback : read_int(*value);
+}
+
+std::optional<std::string> key_text(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null:
+      return std::nullopt;
+    case json::value_t::string:
+      return value.get<std::string>();
+    case json::value_t::boolean:
+      return value.get<bool>() ? "True" : "False";
+    case json::value_t::number_float:
+      return format_number(value.get<double>());
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+      return value.dump();
+    default:
+      throw std::runtime_error("문서 형식 오류: 텍스트로 비교할 수 없는 값입니다: " + value.dump());
+  }
+}
+
+const std::string* find_text(const json& record, std::string_view key) {
+  const json* value = find(record, key);
+  return value != nullptr && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
+}
+
+std::string format_number(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
+
+  // The shortest round-trip digits in scientific form: [-]d[.ddd]e(+|-)XX.
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  (void)error;  // 64 characters always hold a double.
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+
+  std::string out;
+  if (text.front() == '-') {
+    out += '-';
+    text.remove_prefix(1);
+  }
+  std::size_t e = text.find('e');
+  std::string digits(1, text[0]);
+  if (e > 1) digits += text.substr(2, e - 2);
+  bool negative_exponent = text[e + 1] == '-';
+  int exponent = 0;
+  std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
+  if (negative_exponent) exponent = -exponent;
+
+  if (exponent >= -4 && exponent < 16) {
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out += digits;
+    } else if (digits.size() <= static_cast<std::size_t>(exponent) + 1) {
+      out += digits;
+      out.append(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+      out += ".0";
+    } else {
+      out += digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+      out += '.';
+      out += digits.substr(static_cast<std::size_t>(exponent) + 1);
+    }
+    return out;
+  }
+  out += digits[0];
+  if (digits.size() > 1) {
+    out += '.';
+    out += digits.substr(1);
+  }
+  out += negative_exponent ? "e-" : "e+";
+  int magnitude = negative_exponent ? -exponent : exponent;
+  if (magnitude < 10) out += '0';
+  out += std::to_string(magnitude);
+  return out;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    char32_t code;
+    char32_t minimum;
+    if ((byte & 0xE0) == 0xC0) {
+      length = 2, code = byte & 0x1F, minimum = 0x80;
+    } else if ((byte & 0xF0) == 0xE0) {
+      length = 3, code = byte & 0x0F, minimum = 0x800;
+    } else if ((byte & 0xF8) == 0xF0) {
+      length = 4, code = byte & 0x07, minimum = 0x10000;
+    } else {
+      return false;
+    }
+    if (n - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+json parse_document(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    throw std::runtime_error("바이트 순서 표시(BOM)로 시작하는 파일은 읽을 수 없습니다. BOM 없는 UTF-8로 저장하세요.");
+  }
+  if (!is_valid_utf8(text)) {
+    throw std::runtime_error("UTF-8 형식이 아닌 파일입니다.");
+  }
+  auto limit_depth = [](int depth, json::parse_event_t event, json&) {
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= MAX_DEPTH) {
+      throw std::runtime_error("문서가 너무 깊게 중첩되어 있습니다 (최대 " + std::to_string(MAX_DEPTH) + "단계).");
+    }
+    return true;
+  };
+  try {
+    return json::parse(text.begin(), text.end(), limit_depth);
+  } catch (const json::parse_error& e) {
+    throw std::runtime_error(std::string("JSON 형식이 올바르지 않습니다: ") + e.what());
+  }
+}
+
+std::string to_document_text(const json& document) {
+  std::string out;
+  try {
+    write_value(document, 0, out);
+  } catch (const json::type_error&) {
+    throw std::runtime_error("UTF-8이 아닌 텍스트가 있어 문서를 쓸 수 없습니다.");
+  }
+  return out;
+}
+
+}  // namespace gamdok

@@ -1,0 +1,84 @@
+// Assignment labels: the grammar of the one text that records a duty
+// ("1-2(정)", "2학년(특수)(부)", "3학년(복2)"), period order, and the rule
+// check of one label of one teacher in one period.
+//
+// Wherever digits are spoken of, any Unicode decimal digit counts, with its
+// digit value. No function here fails on any text, invalid UTF-8 included.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/document.h"
+
+namespace gamdok {
+
+struct ParsedLabel {
+  std::string area;  // the room or post: "1-2", "2학년(특수)", "3학년(복)"
+  std::string mark;  // the role mark: "정", "부", "수업", "수", a post number, or ""
+  bool operator==(const ParsedLabel&) const = default;
+};
+
+// The hallway pattern, matched by parse_label without a regex engine.
+inline constexpr std::string_view HALLWAY_RE = R"(^(\d+학년\(복도?)(\d*)\)$)";
+
+// Role classes in statistics column order, each with its column name.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ROLE_COL = {{
+    {"정", "main"},
+    {"부", "sub"},
+    {"복도", "hall"},
+    {"분리", "sep"},
+    {"수업", "cls"},
+    {"특수", "sp"},
+}};
+
+// Splits a label into area and role mark. Never fails.
+ParsedLabel parse_label(std::string_view label);
+
+// The role class of a label: one of the six of ROLE_COL, "정" when nothing
+// else matches. Never fails.
+std::string_view role_key(std::string_view label);
+
+// The run of digits at the very start of `text`, unchanged; "" when `text`
+// does not begin with a digit. Never fails.
+std::string grade_of(std::string_view text);
+
+// The value of the first run of digits in a period name, 99 when there is
+// none. A run too large for 64 bits gives the largest 64-bit value.
+std::int64_t period_num(std::string_view name);
+
+// A copy of `periods` sorted by (date text, period_num of name); periods
+// that compare equal keep their list order. Throws std::runtime_error when a
+// record lacks a text `date` or `name`, or `periods` is no list.
+json sort_periods(const json& periods);
+
+// --- Label rule check -----------------------------------------------------
+
+struct Problem {
+  std::string category;  // "권한", "결시", "담임" or "교과"
+  std::string message;
+  bool operator==(const Problem&) const = default;
+};
+
+// Position, among the eleven verification checks, of the check that collects
+// each category's problems.
+inline constexpr std::array<std::pair<std::string_view, int>, 4> CHECK_INDEX = {{
+    {"권한", 2},
+    {"결시", 3},
+    {"담임", 4},
+    {"교과", 5},
+}};
+
+// The problems of giving `label` to `teacher` in period `period_id`, in test
+// order, at most one per test; empty when the label is acceptable. Callers
+// never pass "" or "-". Throws std::runtime_error when `absences`,
+// an absence record, `class_subjects` or its entry for the period, or `rules`
+// is not a map.
+std::vector<Problem> check_label(const json& teacher, std::string_view period_id, std::string_view label,
+                                 const json& class_subjects, const json& rules);
+
+}  // namespace gamdok

@@ -1,0 +1,210 @@
+#include "app/document.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace gamdok {
+namespace {
+
+TEST(FormatNumber, ShortestRoundTripText) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {3.0, "3.0"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {0.1, "0.1"},
+      {-2.25, "-2.25"},
+      {0.0001, "0.0001"},
+      {1e-05, "1e-05"},
+      {2.5e-07, "2.5e-07"},
+      {123456789.125, "123456789.125"},
+      {9999999999999998.0, "9999999999999998.0"},
+      {1e16, "1e+16"},
+      {1.5e20, "1.5e+20"},
+      {1e23, "1e+23"},
+      {1e300, "1e+300"},
+      {1.0 / 3.0, "0.3333333333333333"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(format_number(c.value), c.text);
+  }
+}
+
+TEST(DocumentText, RoundTripIsByteIdentical) {
+  const std::string text = R"({
+  "config": {
+    "grades": [
+      1,
+      "2"
+    ],
+    "rules": {},
+    "unknownSetting": {
+      "nested": [],
+      "deeper": {
+        "empty": {}
+      }
+    }
+  },
+  "teachers": [
+    {
+      "id": "t1",
+      "name": "김민수 \"선생님\"\\",
+      "subject": "국어",
+      "ratio": 0.1,
+      "average": 2.5,
+      "big": -9223372036854775808,
+      "huge": 18446744073709551615,
+      "small": 1e-05,
+      "whole": 3.0
+    }
+  ],
+  "periods": [],
+  "extra": null,
+  "flag": true,
+  "tab": "a\tb\u0001"
+})";
+  EXPECT_EQ(to_document_text(parse_document(text)), text);
+}
+
+TEST(DocumentText, EmptyDocumentHasSixKeysInOrder) {
+  const std::string expected = R"({
+  "config": {
+    "grades": [],
+    "classes": {},
+    "special": {},
+    "separated": {},
+    "hallways": {},
+    "subjects": [],
+    "examDates": [],
+    "rules": {},
+    "invigCounts": {}
+  },
+  "teachers": [],
+  "periods": [],
+  "classSubjects": {},
+  "assignments": {},
+  "validation": {}
+})";
+  EXPECT_EQ(to_document_text(EMPTY_DATA), expected);
+
+  json copy = EMPTY_DATA;
+  copy["config"]["grades"].push_back(1);
+  EXPECT_TRUE(EMPTY_DATA["config"]["grades"].empty());
+}
+
+TEST(ParseDocument, AcceptsAnyValueAndBothLineEnds) {
+  EXPECT_EQ(parse_document("[1, 2]"), json::array({1, 2}));
+  EXPECT_EQ(parse_document("\"글\""), json("글"));
+  EXPECT_EQ(parse_document("{\r\n  \"a\": 1\r\n}\r\n"), json({{"a", 1}}));
+  // Compact text comes back in the indented form.
+  EXPECT_EQ(to_document_text(parse_document(R"({"a":[1,{"b":"한"}]})")), "{\n  \"a\": [\n    1,\n    {\n      \"b\": \"한\"\n    }\n  ]\n}");
+}
+
+TEST(ParseDocument, RejectsBadInputWithKoreanMessage) {
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF{}", "BOM"},
+      {"invalid UTF-8", "{\"a\": \"\xC3\x28\"}", "UTF-8"},
+      {"overlong UTF-8 outside a string", "{} \xC0\xAF", "UTF-8"},
+      {"not JSON", "{\"a\": }", "JSON 형식"},
+      {"empty", "", "JSON 형식"},
+      {"too deep", std::string(MAX_DEPTH + 1, '[') + std::string(MAX_DEPTH + 1, ']'), "중첩"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    try {
+      parse_document(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(parse_document(std::string(MAX_DEPTH - 1, '[') + std::string(MAX_DEPTH - 1, ']')));
+}
+
+TEST(ReadingRules, SetFlagAndDenialFlag) {
+  const json record = json::parse(R"({"t": true, "f": false, "zero": 0, "fzero": 0.0, "one": 1,
+    "empty": "", "text": "x", "null": null, "list": [], "map": {"a": 1}})");
+  struct Case {
+    const char* key;
+    bool set;
+    bool denied;
+  };
+  const Case cases[] = {
+      {"t", true, false},     {"f", false, true},     {"zero", false, false}, {"fzero", false, false},
+      {"one", true, false},   {"empty", false, false}, {"text", true, false},  {"null", false, false},
+      {"list", false, false}, {"map", true, false},   {"absent", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(is_set(record, c.key), c.set);
+    EXPECT_EQ(is_denied(record, c.key), c.denied);
+    EXPECT_EQ(is_switch_on(record, c.key), c.set || std::string(c.key) == "absent");
+  }
+}
+
+TEST(ReadingRules, IntegerReading) {
+  struct Case {
+    const char* label;
+    json value;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"integer", 7, 7},
+      {"negative", -3, -3},
+      {"fraction truncates", 3.9, 3},
+      {"negative fraction truncates toward zero", -3.9, -3},
+      {"text", "3", 3},
+      {"text with blanks", " \t12 \n", 12},
+      {"signed text", "-4", -4},
+      {"plus sign", "+5", 5},
+      {"true", true, 1},
+      {"false", false, 0},
+      {"smallest", "-9223372036854775808", INT64_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(read_int(c.value), c.expected);
+  }
+
+  const json rejected[] = {nullptr, "", "3.0", "3a", "--3", "1 2", json::array(), json::object(),
+                           1e30, "9223372036854775808", 18446744073709551615ULL};
+  for (const json& value : rejected) {
+    SCOPED_TRACE(value.dump());
+    EXPECT_THROW(read_int(value), std::runtime_error);
+  }
+
+  const json rules = json::parse(R"({"maxConsecutive": "3"})");
+  EXPECT_EQ(read_int(rules, "maxConsecutive", 99), 3);
+  EXPECT_EQ(read_int(rules, "maxDailyDiff", 99), 99);
+}
+
+TEST(ReadingRules, KeyTextAndMembers) {
+  EXPECT_EQ(key_text(2), "2");
+  EXPECT_EQ(key_text("2-3"), "2-3");
+  EXPECT_EQ(key_text(2.5), "2.5");
+  EXPECT_EQ(key_text(nullptr), std::nullopt);
+  EXPECT_THROW(key_text(json::array()), std::runtime_error);
+
+  const json doc = json::parse(R"({"config": {"rules": 3}, "teachers": [], "name": 5, "homeroom": "1-2"})");
+  EXPECT_TRUE(map_or_empty(doc, "classSubjects").empty());
+  EXPECT_THROW(map_or_empty(doc["config"], "rules"), std::runtime_error);
+  EXPECT_THROW(map_or_empty(json::array(), "config"), std::runtime_error);
+  EXPECT_THROW(list_or_empty(doc, "config"), std::runtime_error);
+  EXPECT_TRUE(list_or_empty(doc, "periods").empty());
+  EXPECT_EQ(find_text(doc, "name"), nullptr);
+  EXPECT_EQ(*find_text(doc, "homeroom"), "1-2");
+}
+
+}  // namespace
+}  // namespace gamdok
