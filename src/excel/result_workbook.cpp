@@ -1,0 +1,285 @@
+// The result workbook: a per-teacher sheet with role counts and the label of
+// every period, and a per-class sheet listing who is where in every period.
+#include "excel/excel.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "excel/area_order.h"
+#include "excel/sheet.h"
+#include "labels/labels.h"
+
+namespace gamdok {
+
+namespace {
+
+using excel::CellData;
+using excel::Merge;
+using excel::Sheet;
+
+constexpr excel::SheetLook TEACHER_LOOK = {2, 0xFCE4D6, false, true};
+constexpr excel::SheetLook CLASS_LOOK = {2, 0xFCE4D6, true, true};
+
+// The counts follow ROLE_COL, whose order is that of these headings.
+constexpr std::array<std::string_view, 9> TEACHER_HEADINGS = {"순", "성명", "총", "정", "부", "복", "분", "수", "특"};
+constexpr std::size_t FIXED_COLUMNS = TEACHER_HEADINGS.size();
+
+// Indexed by std::chrono::weekday::c_encoding(), which gives 0 for Sunday.
+constexpr std::array<std::string_view, 7> WEEKDAYS = {"일", "월", "화", "수", "목", "금", "토"};
+
+struct Period {
+  std::optional<std::string> id;  // none when the id is no text: no label is stored under it
+  std::string name;
+};
+
+struct DateGroup {
+  std::string heading;
+  std::size_t size;
+};
+
+// The period columns of both sheets, in period order, grouped by date text.
+struct Columns {
+  std::vector<Period> periods;
+  std::vector<DateGroup> groups;
+};
+
+std::optional<unsigned> ascii_number(std::string_view text, std::size_t min_digits, std::size_t max_digits) {
+  if (text.size() < min_digits || text.size() > max_digits) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  unsigned value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// Reads "YYYY-MM-DD": a four-digit year, then a month and a day of one or two
+// digits, nothing before or after; nullopt unless that is a calendar date.
+std::optional<std::chrono::year_month_day> read_date(std::string_view text) {
+  std::size_t first = text.find('-');
+  std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  auto year = ascii_number(text.substr(0, first), 4, 4);
+  auto month = ascii_number(text.substr(first + 1, second - first - 1), 1, 2);
+  auto day = ascii_number(text.substr(second + 1), 1, 2);
+  if (!year || !month || !day || *year == 0) return std::nullopt;
+  std::chrono::year_month_day date{std::chrono::year(static_cast<int>(*year)), std::chrono::month(*month),
+                                   std::chrono::day(*day)};
+  return date.ok() ? std::optional(date) : std::nullopt;
+}
+
+// "3월 4일(화)" for "2025-03-04".
+std::string date_heading(const std::string& text) {
+  std::optional<std::chrono::year_month_day> date = read_date(text);
+  if (!date) {
+    throw std::runtime_error("교시 날짜 '" + text +
+                             "'을(를) 읽을 수 없습니다. YYYY-MM-DD 형식의 올바른 날짜여야 합니다.");
+  }
+  std::chrono::weekday weekday{std::chrono::sys_days{*date}};
+  return std::to_string(static_cast<unsigned>(date->month())) + "월 " +
+         std::to_string(static_cast<unsigned>(date->day())) + "일(" + std::string(WEEKDAYS[weekday.c_encoding()]) + ")";
+}
+
+Columns period_columns(const json& app_data) {
+  // sort_periods refuses periods without a text date and name.
+  const json sorted = sort_periods(list_or_empty(app_data, "periods"));
+  Columns columns;
+  const std::string* group_date = nullptr;
+  for (const json& period : sorted) {
+    const json* id = find(period, "id");
+    if (id == nullptr) throw std::runtime_error("교시 정보에 id가 없습니다.");
+    const std::string* date = find_text(period, "date");
+    columns.periods.push_back(
+        {id->is_string() ? std::optional(id->get<std::string>()) : std::nullopt, *find_text(period, "name")});
+    if (group_date == nullptr || *group_date != *date) {
+      columns.groups.push_back({date_heading(*date), 0});
+      group_date = date;
+    }
+    ++columns.groups.back().size;
+  }
+  return columns;
+}
+
+// Appends the period columns of the two header rows: each group's heading
+// over its first period and empty text over the others; the period names.
+void append_period_headings(const Columns& columns, std::vector<std::vector<CellData>>& rows) {
+  for (const DateGroup& group : columns.groups) {
+    rows[0].emplace_back(group.heading);
+    rows[0].resize(rows[0].size() + group.size - 1, std::string());
+  }
+  for (const Period& period : columns.periods) rows[1].emplace_back(period.name);
+}
+
+// Merges the row-1 cells of every group of more than one period, the first
+// group starting at the 0-based `column`.
+void append_group_merges(const Columns& columns, std::size_t column, std::vector<Merge>& merges) {
+  for (const DateGroup& group : columns.groups) {
+    if (group.size > 1) merges.push_back({0, column, 0, column + group.size - 1});
+    column += group.size;
+  }
+}
+
+// The label text of a stored value: nullptr for null; other values than
+// text are refused.
+const std::string* label_text(const json& label, const std::string& period_id) {
+  if (label.is_null()) return nullptr;
+  if (!label.is_string()) throw std::runtime_error("교시 '" + period_id + "'의 배정 값이 텍스트가 아닙니다.");
+  return &label.get_ref<const std::string&>();
+}
+
+bool is_duty(const std::string& label) { return !label.empty() && label != "-"; }
+
+std::size_t role_column(std::string_view role) {
+  auto it = std::find_if(ROLE_COL.begin(), ROLE_COL.end(), [&](const auto& entry) { return entry.first == role; });
+  return static_cast<std::size_t>(it - ROLE_COL.begin());
+}
+
+const json& labels_of(const json& assignments, const json& teacher_id) {
+  static const json NO_LABELS = json::object();
+  return teacher_id.is_string() ? map_or_empty(assignments, teacher_id.get_ref<const std::string&>()) : NO_LABELS;
+}
+
+std::vector<CellData> teacher_row(const json& teacher, std::size_t number, const json& assignments,
+                                  const Columns& columns) {
+  const json* id = find(teacher, "id");
+  const json* name = find(teacher, "name");
+  if (id == nullptr || name == nullptr) throw std::runtime_error("교사 정보에 id와 이름(name)이 있어야 합니다.");
+  const json& labels = labels_of(assignments, *id);
+
+  std::array<int, ROLE_COL.size()> counts{};
+  std::vector<CellData> period_cells;
+  for (const Period& period : columns.periods) {
+    const json* stored = period.id ? find(labels, *period.id) : nullptr;
+    if (stored == nullptr) {
+      period_cells.emplace_back(std::string("-"));
+      continue;
+    }
+    const std::string* label = label_text(*stored, *period.id);
+    if (label == nullptr) {
+      period_cells.emplace_back();
+      continue;
+    }
+    if (is_duty(*label)) ++counts[role_column(role_key(*label))];
+    period_cells.emplace_back(*label);
+  }
+
+  std::vector<CellData> row;
+  row.emplace_back(static_cast<double>(number));
+  row.push_back(excel::cell_of(*name, "교사 이름"));
+  int total = 0;
+  for (int count : counts) total += count;
+  row.emplace_back(static_cast<double>(total));
+  for (int count : counts) row.emplace_back(static_cast<double>(count));
+  row.insert(row.end(), period_cells.begin(), period_cells.end());
+  return row;
+}
+
+Sheet teacher_sheet(const json& app_data, const Columns& columns) {
+  Sheet sheet{"교사별 시간표", {{}, {}}, {}, {}, TEACHER_LOOK};
+  for (std::string_view heading : TEACHER_HEADINGS) {
+    sheet.rows[0].emplace_back(std::string(heading));
+    sheet.rows[1].emplace_back(std::string());
+  }
+  append_period_headings(columns, sheet.rows);
+  for (std::size_t c = 0; c < FIXED_COLUMNS; ++c) sheet.merges.push_back({0, c, 1, c});
+  append_group_merges(columns, FIXED_COLUMNS, sheet.merges);
+
+  const json& assignments = map_or_empty(app_data, "assignments");
+  std::size_t number = 0;
+  for (const json& teacher : list_or_empty(app_data, "teachers")) {
+    sheet.rows.push_back(teacher_row(teacher, ++number, assignments, columns));
+  }
+
+  sheet.widths = {5, 12};
+  sheet.widths.resize(FIXED_COLUMNS, 4.5);
+  sheet.widths.resize(FIXED_COLUMNS + columns.periods.size(), 16);
+  return sheet;
+}
+
+struct Area {
+  std::string name;
+  std::unordered_map<std::string, std::vector<std::string>> entries;  // by period id
+};
+
+// The areas named by the labels of known teachers, with the entries
+// "{name}({role mark})" of every period id, in natural order; areas whose
+// keys are equal keep the order in which they were first met.
+std::vector<Area> areas_in_order(const json& app_data) {
+  std::unordered_map<std::string, const json*> first_teacher;
+  for (const json& teacher : list_or_empty(app_data, "teachers")) {
+    const json* id = find(teacher, "id");
+    if (id != nullptr && id->is_string()) first_teacher.emplace(id->get<std::string>(), &teacher);
+  }
+
+  std::vector<Area> areas;
+  std::unordered_map<std::string, std::size_t> area_index;
+  for (const auto& [teacher_id, labels] : map_or_empty(app_data, "assignments").items()) {
+    auto teacher = first_teacher.find(teacher_id);
+    if (teacher == first_teacher.end()) continue;
+    if (!labels.is_object()) throw std::runtime_error("교사 '" + teacher_id + "'의 배정(assignments)이 맵이 아닙니다.");
+    std::string name = key_text(*find(*teacher->second, "name")).value_or("");
+    for (const auto& [period_id, stored] : labels.items()) {
+      const std::string* label = label_text(stored, period_id);
+      if (label == nullptr || !is_duty(*label)) continue;
+      ParsedLabel parsed = parse_label(*label);
+      auto [it, added] = area_index.emplace(parsed.area, areas.size());
+      if (added) areas.push_back({parsed.area, {}});
+      areas[it->second].entries[period_id].push_back(parsed.mark.empty() ? name : name + "(" + parsed.mark + ")");
+    }
+  }
+
+  std::vector<excel::NaturalKey> keys;
+  keys.reserve(areas.size());
+  for (const Area& area : areas) keys.emplace_back(area.name);
+  std::vector<std::size_t> order(areas.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<Area> sorted;
+  sorted.reserve(areas.size());
+  for (std::size_t i : order) sorted.push_back(std::move(areas[i]));
+  return sorted;
+}
+
+std::string cell_entries(Area& area, const Period& period) {
+  auto it = period.id ? area.entries.find(*period.id) : area.entries.end();
+  if (it == area.entries.end()) return "-";
+  excel::sort_entries(it->second);
+  std::string text;
+  for (const std::string& entry : it->second) {
+    if (&entry != &it->second.front()) text += '\n';
+    text += entry;
+  }
+  return text;
+}
+
+Sheet class_sheet(const json& app_data, const Columns& columns) {
+  Sheet sheet{"학급별 시간표", {{std::string("학급")}, {std::string()}}, {}, {{0, 0, 1, 0}}, CLASS_LOOK};
+  append_period_headings(columns, sheet.rows);
+  append_group_merges(columns, 1, sheet.merges);
+  for (Area& area : areas_in_order(app_data)) {
+    std::vector<CellData> row{area.name};
+    for (const Period& period : columns.periods) row.emplace_back(cell_entries(area, period));
+    sheet.rows.push_back(std::move(row));
+  }
+  sheet.widths = {16};
+  sheet.widths.resize(1 + columns.periods.size(), 20);
+  return sheet;
+}
+
+}  // namespace
+
+void write_result(const json& app_data, const std::filesystem::path& path) {
+  const Columns columns = period_columns(app_data);
+  // The per-teacher sheet is built first: it refuses teachers without an id
+  // or a name before the per-class sheet looks for names.
+  std::vector<Sheet> sheets;
+  sheets.push_back(teacher_sheet(app_data, columns));
+  sheets.push_back(class_sheet(app_data, columns));
+  excel::save_workbook(sheets, path);
+}
+
+}  // namespace gamdok
