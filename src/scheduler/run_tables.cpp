@@ -1,0 +1,146 @@
+#include "scheduler/run_tables.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "labels/labels.h"
+#include "scheduler/candidates.h"
+#include "scheduler/setting.h"
+
+namespace gamdok::scheduling {
+
+namespace {
+
+// How messages name a teacher: by name when it has a text one, else by id.
+std::string who(const TeacherState& state) {
+  const std::string* name = find_text(*state.t, "name");
+  return "'" + (name != nullptr ? *name : *state.id) + "'";
+}
+
+// The absence that `record` describes, or nothing when it covers no slot.
+std::optional<Absence> read_absence(const json& record, const TeacherState& state) {
+  if (!is_set(&record)) return std::nullopt;
+  if (!record.is_object()) throw std::runtime_error("교사 " + who(state) + "의 결시 정보가 맵이 아닙니다.");
+  const std::string* type = find_text(record, "type");
+  if (type == nullptr) return std::nullopt;
+  if (*type == "ALL") return Absence{Absence::Kind::all, ""};
+  if (*type != "GRADE" && *type != "CLASS") return std::nullopt;
+  const json* target = find(record, "target");
+  std::optional<std::string> text = target == nullptr ? std::nullopt : key_text(*target);
+  if (!text) return std::nullopt;
+  return Absence{*type == "GRADE" ? Absence::Kind::grade : Absence::Kind::room, std::move(*text)};
+}
+
+}  // namespace
+
+std::size_t role_class_index(std::string_view role_class) {
+  return static_cast<std::size_t>(std::find(ROLE_CLASSES.begin(), ROLE_CLASSES.end(), role_class) -
+                                  ROLE_CLASSES.begin());
+}
+
+std::vector<Period> list_periods(const json& sorted_periods) {
+  std::vector<Period> periods;
+  std::unordered_set<std::string_view> ids;
+  for (const json& record : sorted_periods) {
+    const std::string* id = find_text(record, "id");
+    const std::string* date = find_text(record, "date");
+    const std::string* name = find_text(record, "name");
+    if (id == nullptr) throw std::runtime_error("id가 없는 교시가 있습니다: " + *date + " " + *name);
+    if (!ids.insert(*id).second) throw std::runtime_error("교시 id '" + *id + "'이(가) 두 번 이상 쓰였습니다.");
+    std::size_t day = periods.empty() ? 0 : periods.back().day + (*periods.back().date != *date ? 1 : 0);
+    periods.push_back({periods.size(), day, id, date, name, period_num(*name)});
+  }
+  return periods;
+}
+
+std::vector<TeacherState> make_states(const json& teachers) {
+  std::vector<TeacherState> states;
+  states.reserve(teachers.size());
+  std::unordered_set<std::string_view> ids;
+  for (const json& teacher : teachers) {
+    const std::string* id = find_text(teacher, "id");
+    if (id == nullptr) {
+      throw std::runtime_error("id가 없는 교사가 있습니다 (명단 " +
+                               decimal(static_cast<std::int64_t>(states.size()) + 1) + "번째).");
+    }
+    if (!ids.insert(*id).second) throw std::runtime_error("교사 id '" + *id + "'이(가) 두 번 이상 쓰였습니다.");
+    TeacherState& state = states.emplace_back();
+    state.t = &teacher;
+    state.id = id;
+    state.active = !is_set(teacher, "isAbsentAll");
+    state.permissions = held_permissions(teacher);
+  }
+  return states;
+}
+
+std::vector<PeriodAbsences> read_absences(std::vector<TeacherState>& states, const std::vector<Period>& periods) {
+  std::unordered_map<std::string_view, std::size_t> period_index;
+  for (const Period& period : periods) period_index.emplace(*period.id, period.index);
+
+  std::vector<PeriodAbsences> absences(periods.size());
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    TeacherState& state = states[i];
+    for (const auto& [period_id, record] : map_or_empty(*state.t, "absences").items()) {
+      auto found = period_index.find(period_id);
+      if (found == period_index.end()) continue;
+      std::optional<Absence> absence = read_absence(record, state);
+      if (!absence) continue;
+      if (absence->kind == Absence::Kind::all) ++state.absent_periods;
+      absences[found->second].emplace_back(i, std::move(*absence));
+    }
+    state.avail = std::max<std::int64_t>(1, static_cast<std::int64_t>(periods.size()) - state.absent_periods);
+  }
+  return absences;
+}
+
+void index_names(std::vector<std::vector<Slot>>& slots_by_period, std::vector<TeacherState>& states) {
+  std::unordered_map<std::string_view, std::size_t> rooms;
+  std::vector<const json*> subjects;
+  auto subject_key = [&](const json& subject) {
+    auto equal = std::find_if(subjects.begin(), subjects.end(), [&](const json* known) { return *known == subject; });
+    return static_cast<std::size_t>(equal - subjects.begin());
+  };
+  for (std::vector<Slot>& slots : slots_by_period) {
+    const json* last_subject = nullptr;
+    std::size_t last_key = NONE;
+    for (Slot& slot : slots) {
+      slot.room = rooms.emplace(slot.name, rooms.size()).first->second;
+      // The slots of a grade share one subject: look it up once per grade.
+      if (slot.subject != last_subject) {
+        last_subject = slot.subject;
+        last_key = subject_key(*slot.subject);
+        if (last_key == subjects.size()) subjects.push_back(slot.subject);
+      }
+      slot.subject_key = last_key;
+    }
+  }
+  for (TeacherState& state : states) {
+    if (const std::string* homeroom = find_text(*state.t, "homeroom")) {
+      auto room = rooms.find(*homeroom);
+      if (room != rooms.end()) state.homeroom_room = room->second;
+    }
+    if (const json* subject = find(*state.t, "subject")) {
+      const std::size_t key = subject_key(*subject);
+      if (key < subjects.size()) state.subject_key = key;
+    }
+  }
+}
+
+std::int64_t total_capacity(std::vector<TeacherState>& states, std::size_t period_count) {
+  std::int64_t total = 0;
+  for (TeacherState& state : states) {
+    if (!state.active) continue;
+    const json* max_periods = find(*state.t, "maxPeriods");
+    const std::int64_t limit =
+        is_set(max_periods) ? read_setting(*state.t, "maxPeriods", 0, "교사 " + who(state) + "의 설정") : 0;
+    const std::int64_t available = static_cast<std::int64_t>(period_count) - state.absent_periods;
+    total = add_count(total, std::max<std::int64_t>(0, limit > 0 ? std::min(limit, available) : available));
+    state.limit = limit == 0 ? 999 : limit;
+  }
+  return total;
+}
+
+}  // namespace gamdok::scheduling

@@ -1,0 +1,34 @@
+// The sort score that orders the candidates of a slot. Internal to the
+// scheduler.
+#pragma once
+
+#include <cstdint>
+
+#include "app/document.h"
+#include "scheduler/run_tables.h"
+#include "scheduler/slot_plan.h"
+
+namespace gamdok::scheduling {
+
+struct Scoring {
+  RoleCounts weights;  // workload weight per role class, in ROLE_CLASSES order
+  bool by_fatigue;     // balanceStrategy "FATIGUE": balance weighted workload, not counts
+};
+
+// Reads fatigueMain, fatigueSub, fatigueClass, fatigueHall, fatigueSep and
+// fatigueSp (defaults 5, 3, 1, 2, 4, 4) in this order, then balanceStrategy
+// (default "FATIGUE"). Throws std::runtime_error naming the weight that
+// integer reading refuses.
+Scoring read_scoring(const json& rules);
+
+// The weighted sum of `counts`, as a real number so that absurd weights
+// cannot overflow.
+double compute_workload(const RoleCounts& counts, const Scoring& scoring);
+
+// The score without its random addend: the count of the slot's role class
+// per available period weighs 100000, the workload (or, by strategy, the
+// count of slots) per available period 1000 and the day's slots 10. Reads
+// the state's workload, which the caller keeps up to date.
+double base_score(const TeacherState& state, SlotRole role, const Scoring& scoring);
+
+}  // namespace gamdok::scheduling
