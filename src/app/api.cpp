@@ -1,0 +1,241 @@
+#include "app/api.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "app/file_io.h"
+#include "excel/excel.h"
+#include "labels/labels.h"
+#include "scheduler/scheduler.h"
+#include "validator/validator.h"
+
+namespace gamdok {
+
+namespace fs = std::filesystem;
+
+const FileTypes JSON_TYPES = {{"JSON 파일", "*.json"}, {"모든 파일", "*.*"}};
+const FileTypes XLSX_TYPES = {{"Excel 파일", "*.xlsx"}, {"모든 파일", "*.*"}};
+
+namespace {
+
+constexpr std::string_view TEMPLATE_NAME = "감독명단_일괄등록양식.xlsx";
+constexpr std::string_view RESULT_NAME = "시험감독배정_최종결과.xlsx";
+// The sample document beside the program whose teachers fill the template.
+constexpr const char* SAMPLE_FILE = "timetable_data.json";
+
+json cancel_reply() { return {{"success", false}, {"canceled", true}}; }
+
+json success_reply(const char* key, json value) { return {{"success", true}, {key, std::move(value)}}; }
+
+// The argument at `index` of a call's argument list.
+const json& arg(const json& args, std::size_t index) {
+  if (!args.is_array() || index >= args.size()) {
+    throw std::runtime_error("인자가 부족합니다 (" + std::to_string(index + 1) + "번째 인자 없음).");
+  }
+  return args[index];
+}
+
+std::string text_arg(const json& args, std::size_t index, std::string_view fallback = {}) {
+  if (args.is_array() && index >= args.size() && !fallback.empty()) return std::string(fallback);
+  const json& value = arg(args, index);
+  if (!value.is_string()) throw std::runtime_error(std::to_string(index + 1) + "번째 인자는 텍스트여야 합니다.");
+  return value.get<std::string>();
+}
+
+const json& config_rules(const json& app_data) { return map_or_empty(map_or_empty(app_data, "config"), "rules"); }
+
+struct Operation {
+  std::string_view name;
+  json (*run)(Api& api, const json& args);
+};
+
+// Every operation the pages may call, by name. The window operations that
+// give nothing reply with null.
+const Operation OPERATIONS[] = {
+    {"get_initial_data", [](Api& api, const json&) { return api.get_initial_data(); }},
+    {"load_data", [](Api&, const json&) { return Api::load_data(); }},
+    {"save_data_dialog", [](Api& api, const json& a) { return api.save_data_dialog(arg(a, 0), text_arg(a, 1)); }},
+    {"load_data_dialog", [](Api& api, const json&) { return api.load_data_dialog(); }},
+    {"run_algorithm", [](Api& api, const json& a) { return api.run_algorithm(arg(a, 0)); }},
+    {"revalidate", [](Api& api, const json& a) { return api.revalidate(arg(a, 0)); }},
+    {"check_manual_assignment",
+     [](Api& api, const json& a) { return api.check_manual_assignment(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)); }},
+    {"download_template", [](Api& api, const json&) { return api.download_template(); }},
+    {"upload_excel", [](Api& api, const json&) { return api.upload_excel(); }},
+    {"export_excel", [](Api& api, const json& a) { return api.export_excel(arg(a, 0), text_arg(a, 1, RESULT_NAME)); }},
+    {"get_resource_path", [](Api& api, const json& a) { return json(api.get_resource_path(text_arg(a, 0))); }},
+    {"minimize_window", [](Api& api, const json&) { api.minimize_window(); return json(); }},
+    {"toggle_maximize", [](Api& api, const json&) { api.toggle_maximize(); return json(); }},
+    {"close_window", [](Api& api, const json&) { api.close_window(); return json(); }},
+    {"get_bounds", [](Api& api, const json&) { return api.get_bounds(); }},
+    {"set_bounds", [](Api& api, const json& a) { api.set_bounds(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)); return json(); }},
+};
+
+}  // namespace
+
+Api::Api(Host& host, std::ostream& trace, json data, std::optional<fs::path> working_copy)
+    : host_(host), trace_(trace), data_(std::move(data)), working_copy_(std::move(working_copy)) {}
+
+json Api::load_data() {
+  const fs::path path(WORKING_COPY);
+  if (!fs::exists(path)) return EMPTY_DATA;
+  return parse_document(read_file(path));
+}
+
+json Api::call(std::string_view name, const json& args) {
+  auto it = std::find_if(std::begin(OPERATIONS), std::end(OPERATIONS),
+                         [&](const Operation& op) { return op.name == name; });
+  if (it == std::end(OPERATIONS)) throw std::runtime_error("알 수 없는 작업입니다: " + std::string(name));
+  return it->run(*this, args);
+}
+
+std::vector<std::string_view> Api::operation_names() {
+  std::vector<std::string_view> names;
+  for (const Operation& op : OPERATIONS) names.push_back(op.name);
+  return names;
+}
+
+json Api::guarded(bool traced, const std::function<json()>& work) {
+  try {
+    return work();
+  } catch (const std::exception& e) {
+    if (traced) trace_ << "오류: " << e.what() << std::endl;
+    return {{"success", false}, {"error", e.what()}};
+  }
+}
+
+void Api::write_json(const fs::path& path, const json& data) const {
+  write_file_atomically(path, to_document_text(data));
+}
+
+json Api::save_data_dialog(const json& data, const std::string& default_filename) {
+  std::vector<std::string> paths = host_.ask_save(default_filename, JSON_TYPES);
+  if (paths.empty()) return cancel_reply();
+  return guarded(false, [&] {
+    data_ = data;
+    write_json(path_from_utf8(paths.front()), data_);
+    if (working_copy_) write_json(*working_copy_, data_);
+    return success_reply("path", paths.front());
+  });
+}
+
+json Api::load_data_dialog() {
+  std::vector<std::string> paths = host_.ask_open(JSON_TYPES);
+  if (paths.empty()) return cancel_reply();
+  return guarded(false, [&] {
+    data_ = parse_document(read_file(path_from_utf8(paths.front())));
+    if (working_copy_) write_json(*working_copy_, data_);
+    return success_reply("data", data_);
+  });
+}
+
+json Api::run_algorithm(const json& app_data, std::optional<std::uint64_t> seed) {
+  data_ = app_data;
+  json result = gamdok::run_algorithm(app_data, seed);
+  const json* validation = find(result, "validation");
+  if (data_.is_object() && (is_set(result, "success") || is_set(validation))) data_["validation"] = *validation;
+  return result;
+}
+
+json Api::revalidate(const json& app_data) {
+  data_ = app_data;
+  return guarded(true, [&] {
+    const json& previous = map_or_empty(app_data, "validation");
+    json validation = summarize(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"),
+                                map_or_empty(app_data, "assignments"), map_or_empty(app_data, "classSubjects"),
+                                config_rules(app_data), map_or_empty(app_data, "config"),
+                                list_or_empty(previous, "logs"), is_set(previous, "shortage"));
+    data_["validation"] = validation;
+    return success_reply("validation", std::move(validation));
+  });
+}
+
+json Api::check_manual_assignment(const json& app_data, const json& t_id, const json& p_id, const json& label) {
+  try {
+    if (!is_set(&label) || label == "-") return {{"valid", true}};
+    if (!label.is_string()) throw std::runtime_error("배정 라벨은 텍스트여야 합니다.");
+    if (!p_id.is_string()) throw std::runtime_error("교시 ID는 텍스트여야 합니다.");
+    const json& teachers = list_or_empty(app_data, "teachers");
+    auto teacher = std::find_if(teachers.begin(), teachers.end(), [&](const json& t) {
+      const json* id = find(t, "id");
+      if (id == nullptr) throw std::runtime_error("교사 정보에 id가 없습니다.");
+      return *id == t_id;
+    });
+    if (teacher == teachers.end()) return {{"valid", false}, {"reason", "교사를 찾을 수 없습니다."}};
+
+    std::vector<Problem> problems = check_label(*teacher, p_id.get_ref<const std::string&>(),
+                                                label.get_ref<const std::string&>(),
+                                                map_or_empty(app_data, "classSubjects"), config_rules(app_data));
+    if (problems.empty()) return {{"valid", true}};
+    std::string reason;
+    for (const Problem& problem : problems) {
+      if (!reason.empty()) reason += '\n';
+      reason += problem.message;
+    }
+    return {{"valid", false}, {"reason", reason}};
+  } catch (const std::exception& e) {
+    trace_ << "오류: " << e.what() << std::endl;
+    return {{"valid", false}, {"reason", std::string("검사 중 오류: ") + e.what()}};
+  }
+}
+
+json Api::download_template() {
+  std::vector<std::string> paths = host_.ask_save(TEMPLATE_NAME, XLSX_TYPES);
+  if (paths.empty()) return cancel_reply();
+  return guarded(false, [&] {
+    write_template(path_from_utf8(paths.front()), host_.program_dir() / SAMPLE_FILE);
+    return success_reply("path", paths.front());
+  });
+}
+
+json Api::upload_excel() {
+  std::vector<std::string> paths = host_.ask_open(XLSX_TYPES);
+  if (paths.empty()) return cancel_reply();
+  return guarded(false, [&] { return success_reply("teachers", read_teachers(path_from_utf8(paths.front()))); });
+}
+
+json Api::export_excel(const json& app_data, const std::string& default_filename) {
+  std::vector<std::string> paths = host_.ask_save(default_filename, XLSX_TYPES);
+  if (paths.empty()) return cancel_reply();
+  return guarded(true, [&] {
+    write_result(app_data, path_from_utf8(paths.front()));
+    return success_reply("path", paths.front());
+  });
+}
+
+std::string Api::get_resource_path(const std::string& relative_path) const {
+  return utf8_of(host_.resource_dir() / path_from_utf8(relative_path));
+}
+
+void Api::minimize_window() {
+  if (host_.has_window()) host_.minimize();
+}
+
+void Api::toggle_maximize() {
+  if (!host_.has_window()) return;
+  if (maximized_) {
+    host_.restore();
+  } else {
+    host_.maximize();
+  }
+  maximized_ = !maximized_;
+}
+
+void Api::close_window() {
+  if (host_.has_window()) host_.close();
+}
+
+json Api::get_bounds() const {
+  Bounds b = host_.has_window() ? host_.bounds() : Bounds{};
+  return {{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}};
+}
+
+void Api::set_bounds(const json& x, const json& y, const json& w, const json& h) {
+  if (!host_.has_window()) return;
+  host_.move(std::max<std::int64_t>(read_int(x), -50), std::max<std::int64_t>(read_int(y), 0));
+  host_.resize(read_int(w), read_int(h));
+  maximized_ = false;
+}
+
+}  // namespace gamdok

@@ -1,0 +1,63 @@
+// What the bridge needs from the window platform, and nothing more. The Qt
+// window implements it for the desktop program, the command-line tool answers
+// its dialogs from the command line, and tests script a fake.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace gamdok {
+
+// File-type filters of a dialog, each a description and its pattern, in the
+// order offered: {"JSON 파일", "*.json"}.
+using FileTypes = std::vector<std::pair<std::string, std::string>>;
+
+struct Bounds {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t w = 0;
+  std::int64_t h = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // File dialogs on the main window. Each returns the chosen paths as UTF-8
+  // text, or nothing when the user cancels.
+  virtual std::vector<std::string> ask_save(std::string_view proposed_name, const FileTypes& types) = 0;
+  virtual std::vector<std::string> ask_open(const FileTypes& types) = 0;
+
+  // Whether the main window exists yet. The window operations below are
+  // called only when it does.
+  virtual bool has_window() const = 0;
+  virtual void minimize() = 0;
+  virtual void maximize() = 0;
+  virtual void restore() = 0;
+  virtual void close() = 0;
+  virtual Bounds bounds() const = 0;
+  virtual void move(std::int64_t x, std::int64_t y) = 0;
+  virtual void resize(std::int64_t w, std::int64_t h) = 0;
+
+  // The folder of the program's packaged pages.
+  virtual std::filesystem::path resource_dir() const = 0;
+  // The folder that holds the program itself.
+  virtual std::filesystem::path program_dir() const = 0;
+};
+
+// A path from the UTF-8 text that dialogs and the pages use, on every platform.
+inline std::filesystem::path path_from_utf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+// The UTF-8 text of a path.
+inline std::string utf8_of(const std::filesystem::path& path) {
+  auto text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace gamdok

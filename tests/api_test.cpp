@@ -1,0 +1,291 @@
+#include "app/api.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "app/file_io.h"
+#include "fake_host.h"
+#include "temp_dir.h"
+
+namespace gamdok {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every test runs in a folder of its own, since the working copy lives in
+// the current directory.
+class ApiTest : public ::testing::Test {
+ protected:
+  ApiTest() : previous_(fs::current_path()) { fs::current_path(dir_.path()); }
+  ~ApiTest() override { fs::current_path(previous_); }
+
+  std::string path(const char* name) const { return utf8_of(dir_.path() / name); }
+
+  TempDir dir_;
+  fs::path previous_;
+  FakeHost host;
+  std::ostringstream trace;
+  Api api{host, trace, EMPTY_DATA};
+};
+
+const json DOCUMENT = json::parse(R"({"config": {"grades": [1]}, "teachers": [{"id": "t1", "name": "김민수"}],
+  "periods": [], "extra": "한글"})");
+
+TEST_F(ApiTest, StartsFromWorkingCopyOrEmptyDocument) {
+  EXPECT_EQ(Api::load_data(), EMPTY_DATA);
+  EXPECT_FALSE(fs::exists("timetable_data.json"));
+
+  write_file_atomically("timetable_data.json", "[1, \"둘\"]");
+  EXPECT_EQ(Api::load_data(), json::parse(R"([1, "둘"])"));
+
+  const char* unreadable[] = {"{not json", "\xEF\xBB\xBF{}"};
+  for (const char* text : unreadable) {
+    write_file_atomically("timetable_data.json", text);
+    EXPECT_THROW(Api::load_data(), std::runtime_error) << text;
+  }
+}
+
+TEST_F(ApiTest, CancelledSaveChangesNothing) {
+  EXPECT_EQ(api.save_data_dialog(DOCUMENT, "시험.json"), json::parse(R"({"success": false, "canceled": true})"));
+  EXPECT_EQ(api.get_initial_data(), EMPTY_DATA);
+  EXPECT_TRUE(dir_.entries().empty());
+  EXPECT_EQ(host.dialogs, std::vector<std::string>{"save 시험.json JSON 파일 (*.json);모든 파일 (*.*);"});
+}
+
+TEST_F(ApiTest, SaveWritesChosenFileThenWorkingCopy) {
+  host.answers.push_back({path("내 문서.txt")});
+  EXPECT_EQ(api.save_data_dialog(DOCUMENT, "a.json"), (json{{"success", true}, {"path", path("내 문서.txt")}}));
+  EXPECT_EQ(api.get_initial_data(), DOCUMENT);
+  EXPECT_EQ(read_file("내 문서.txt"), to_document_text(DOCUMENT));
+  EXPECT_EQ(read_file("timetable_data.json"), to_document_text(DOCUMENT));
+}
+
+TEST_F(ApiTest, FailedSaveReportsAndKeepsWorkingCopy) {
+  host.answers.push_back({path("missing/a.json")});
+  json reply = api.save_data_dialog(DOCUMENT, "a.json");
+  EXPECT_EQ(reply["success"], false);
+  EXPECT_NE(reply["error"].get<std::string>().find("파일"), std::string::npos);
+  EXPECT_EQ(api.get_initial_data(), DOCUMENT);  // replaced before the write
+  EXPECT_FALSE(fs::exists("timetable_data.json"));
+  EXPECT_EQ(trace.str(), "");
+}
+
+TEST_F(ApiTest, OpenReplacesDocumentAndRewritesWorkingCopy) {
+  write_file_atomically("compact.json", R"({"b":[1,{"c":"한"}],"a":{}})");
+  host.answers.push_back({path("compact.json")});
+  json reply = api.load_data_dialog();
+  const json expected = json::parse(R"({"b":[1,{"c":"한"}],"a":{}})");
+  EXPECT_EQ(reply, (json{{"success", true}, {"data", expected}}));
+  EXPECT_EQ(api.get_initial_data(), expected);
+  EXPECT_EQ(read_file("timetable_data.json"), "{\n  \"b\": [\n    1,\n    {\n      \"c\": \"한\"\n    }\n  ],\n  \"a\": {}\n}");
+}
+
+TEST_F(ApiTest, OpenRejectsInvalidFilesAndKeepsDocument) {
+  const char* bad[] = {"{\"a\": ", "\xEF\xBB\xBF{}", "{\"a\": \"\xff\"}"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    write_file_atomically("bad.json", text);
+    host.answers.push_back({path("bad.json")});
+    json reply = api.load_data_dialog();
+    EXPECT_EQ(reply["success"], false);
+    EXPECT_TRUE(reply["error"].is_string());
+    EXPECT_EQ(api.get_initial_data(), EMPTY_DATA);
+  }
+  host.answers.push_back({path("absent.json")});
+  EXPECT_EQ(api.load_data_dialog()["success"], false);
+  EXPECT_FALSE(fs::exists("timetable_data.json"));
+  EXPECT_EQ(api.load_data_dialog(), json::parse(R"({"success": false, "canceled": true})"));
+}
+
+TEST_F(ApiTest, CheckManualAssignment) {
+  const json doc = json::parse(R"({
+    "config": {"rules": {}},
+    "teachers": [{"id": "7", "name": "이영희", "isMain": true, "homeroom": "1-2", "subject": "국어"}],
+    "classSubjects": {"P": {"1": "국어"}}
+  })");
+  struct Case {
+    const char* label;
+    json t_id;
+    json label_value;
+    json reply;
+  };
+  const Case cases[] = {
+      {"clearing is always allowed", "nobody", "-", {{"valid", true}}},
+      {"null label", "nobody", nullptr, {{"valid", true}}},
+      {"empty label", "nobody", "", {{"valid", true}}},
+      {"unknown teacher", "8", "1-1(정)", {{"valid", false}, {"reason", "교사를 찾을 수 없습니다."}}},
+      {"id as number finds no text id", 7, "1-1(정)", {{"valid", false}, {"reason", "교사를 찾을 수 없습니다."}}},
+      {"acceptable", "7", "2-1(정)", {{"valid", true}}},
+      {"two rules broken", "7", "1-2(정)",
+       {{"valid", false}, {"reason", "본인 담임학급(1-2) 배정 위반\n본인 담당교과(국어) 배정 위반"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(api.check_manual_assignment(doc, c.t_id, "P", c.label_value), c.reply);
+  }
+  EXPECT_EQ(api.get_initial_data(), EMPTY_DATA);
+  EXPECT_EQ(trace.str(), "");
+
+  const json without_id = json::parse(R"({"teachers": [{"name": "박"}]})");
+  EXPECT_EQ(api.check_manual_assignment(without_id, "7", "P", "1-1(정)"),
+            (json{{"valid", false}, {"reason", "검사 중 오류: 교사 정보에 id가 없습니다."}}));
+  EXPECT_NE(trace.str().find("교사 정보에 id가 없습니다."), std::string::npos);
+}
+
+TEST_F(ApiTest, WindowOperationsWithoutWindowDoNothing) {
+  api.minimize_window();
+  api.toggle_maximize();
+  api.close_window();
+  api.set_bounds(1, 2, 3, 4);
+  EXPECT_EQ(api.get_bounds(), json::parse(R"({"x": 0, "y": 0, "w": 0, "h": 0})"));
+  EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(ApiTest, WindowOperations) {
+  host.window = true;
+  EXPECT_EQ(api.get_bounds(), json::parse(R"({"x": 10, "y": 20, "w": 1270, "h": 800})"));
+  api.toggle_maximize();
+  api.toggle_maximize();
+  api.toggle_maximize();
+  api.set_bounds(-80, -10, 1300, 900);
+  api.toggle_maximize();
+  api.set_bounds(10.7, 20.2, "1300", 900.6);
+  api.minimize_window();
+  api.close_window();
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"maximize", "restore", "maximize", "move -50 0", "resize 1300 900",
+                                                  "maximize", "move 10 20", "resize 1300 900", "minimize", "close"}));
+
+  host.calls.clear();
+  EXPECT_THROW(api.set_bounds("왼쪽", 0, 1, 1), std::runtime_error);
+  EXPECT_THROW(api.set_bounds(0, 0, nullptr, 1), std::runtime_error);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"move 0 0"});  // moved, not resized
+}
+
+TEST_F(ApiTest, CallDispatchesByName) {
+  EXPECT_EQ(api.call("get_initial_data", json::array()), EMPTY_DATA);
+  EXPECT_EQ(api.call("get_resource_path", json::array({"index.html"})), "/opt/gamdok/resources/index.html");
+  EXPECT_EQ(api.call("minimize_window", json::array()), json());
+  EXPECT_THROW(api.call("no_such_operation", json::array()), std::runtime_error);
+  EXPECT_THROW(api.call("revalidate", json::array()), std::runtime_error);
+  EXPECT_THROW(api.call("save_data_dialog", json::array({json::object(), 3})), std::runtime_error);
+
+  // export_excel proposes its own name unless the pages give one.
+  api.call("export_excel", json::array({DOCUMENT}));
+  api.call("export_excel", json::array({DOCUMENT, "3월 고사.xlsx"}));
+  EXPECT_EQ(host.dialogs, (std::vector<std::string>{
+                              "save 시험감독배정_최종결과.xlsx Excel 파일 (*.xlsx);모든 파일 (*.*);",
+                              "save 3월 고사.xlsx Excel 파일 (*.xlsx);모든 파일 (*.*);",
+                          }));
+}
+
+TEST_F(ApiTest, SpreadsheetDialogsCancel) {
+  const json cancel = json::parse(R"({"success": false, "canceled": true})");
+  EXPECT_EQ(api.download_template(), cancel);
+  EXPECT_EQ(api.upload_excel(), cancel);
+  EXPECT_EQ(api.export_excel(DOCUMENT, "a.xlsx"), cancel);
+  EXPECT_EQ(host.dialogs[0], "save 감독명단_일괄등록양식.xlsx Excel 파일 (*.xlsx);모든 파일 (*.*);");
+  EXPECT_EQ(host.dialogs[1], "open Excel 파일 (*.xlsx);모든 파일 (*.*);");
+  EXPECT_TRUE(dir_.entries().empty());
+}
+
+TEST_F(ApiTest, UnreadableWorkbookFailsWithoutTrace) {
+  write_file_atomically("roster.xlsx", "not a workbook");
+  host.answers.push_back({path("roster.xlsx")});
+  json reply = api.upload_excel();
+  EXPECT_EQ(reply["success"], false);
+  EXPECT_TRUE(reply["error"].is_string());
+  EXPECT_EQ(trace.str(), "");
+}
+
+TEST_F(ApiTest, FailedExportLeavesTraceAndExistingFile) {
+  write_file_atomically("result.xlsx", "previous");
+  host.answers.push_back({path("result.xlsx")});
+  json bad = DOCUMENT;
+  bad["periods"] = json::parse(R"([{"id": "p", "date": "not a date", "name": "1교시"}])");
+  json reply = api.export_excel(bad, "result.xlsx");
+  EXPECT_EQ(reply["success"], false);
+  EXPECT_NE(trace.str(), "");
+  EXPECT_EQ(read_file("result.xlsx"), "previous");
+}
+
+}  // namespace
+}  // namespace gamdok
+
+namespace gamdok {
+namespace {
+
+const json SMALL_SCHOOL = json::parse(R"J({
+  "config": {"grades": [1], "classes": {"1": 2}, "invigCounts": {"1": {"class": 1}}, "rules": {}},
+  "teachers": [
+    {"id": "t1", "name": "김민수", "isMain": true},
+    {"id": "t2", "name": "이영희", "isMain": true},
+    {"id": "t3", "name": "박철수", "isMain": true}
+  ],
+  "periods": [{"id": "p1", "date": "2025-03-04", "name": "1교시"}],
+  "classSubjects": {"p1": {"1": "국어"}},
+  "assignments": {"t1": {"p1": "1-1(정)"}},
+  "validation": {"logs": ["이전 기록"], "shortage": false, "kept": 1}
+})J");
+
+TEST_F(ApiTest, RunKeepsPagesAssignmentsAndStoresValidation) {
+  json reply = api.run_algorithm(SMALL_SCHOOL, 5);
+  ASSERT_EQ(reply["success"], true);
+  json current = api.get_initial_data();
+  EXPECT_EQ(current["assignments"], SMALL_SCHOOL["assignments"]);
+  EXPECT_EQ(current["validation"], reply["validation"]);
+}
+
+TEST_F(ApiTest, RunWithoutCapacityStoresReducedRecord) {
+  json doc = SMALL_SCHOOL;
+  doc["config"]["classes"]["1"] = 9;
+  json reply = api.run_algorithm(doc, 5);
+  EXPECT_EQ(reply["error_type"], "CAPACITY");
+  EXPECT_EQ(api.get_initial_data()["validation"], reply["validation"]);
+
+  // Revalidation keeps the shortage but rebuilds everything else.
+  json revalidated = api.revalidate(api.get_initial_data());
+  ASSERT_EQ(revalidated["success"], true);
+  const json& validation = revalidated["validation"];
+  EXPECT_EQ(validation["shortage"], true);
+  EXPECT_EQ(validation["logs"], json::array());
+  EXPECT_FALSE(validation.contains("required"));
+  EXPECT_FALSE(validation.contains("available"));
+}
+
+TEST_F(ApiTest, FailedRunKeepsPagesValidation) {
+  json doc = SMALL_SCHOOL;
+  doc["teachers"][0].erase("id");
+  json reply = api.run_algorithm(doc, 5);
+  EXPECT_EQ(reply["error_type"], "UNKNOWN");
+  EXPECT_EQ(api.get_initial_data()["validation"], SMALL_SCHOOL["validation"]);
+}
+
+TEST_F(ApiTest, RevalidateCarriesLogsAndShortageOnly) {
+  json reply = api.revalidate(SMALL_SCHOOL);
+  ASSERT_EQ(reply["success"], true);
+  const json& validation = reply["validation"];
+  EXPECT_EQ(validation["logs"], json::array({"이전 기록"}));
+  EXPECT_EQ(validation["shortage"], false);
+  EXPECT_FALSE(validation.contains("kept"));
+  EXPECT_EQ(api.get_initial_data()["validation"], validation);
+
+  json bare = SMALL_SCHOOL;
+  bare.erase("validation");
+  EXPECT_EQ(api.revalidate(bare)["validation"]["logs"], json::array());
+  EXPECT_EQ(trace.str(), "");
+}
+
+TEST_F(ApiTest, RevalidateFailureIsTracedAndKeepsPagesValidation) {
+  json doc = SMALL_SCHOOL;
+  doc["config"]["rules"] = "엄격";
+  json reply = api.revalidate(doc);
+  EXPECT_EQ(reply["success"], false);
+  EXPECT_TRUE(reply["error"].is_string());
+  EXPECT_NE(trace.str(), "");
+  EXPECT_EQ(api.get_initial_data(), doc);
+}
+
+}  // namespace
+}  // namespace gamdok

@@ -1,0 +1,171 @@
+// gamdok-cli as a user runs it: a process with arguments, standard input,
+// standard output, standard error and an exit status.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/document.h"
+#include "app/file_io.h"
+#include "temp_dir.h"
+
+namespace gamdok {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string EXAMPLE = GAMDOK_SOURCE_DIR "/examples/school.json";
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  // Runs the tool in a folder of its own with `arguments` (shell words) and
+  // `input` on standard input.
+  Outcome run(const std::string& arguments, const std::string& input = "") {
+    write_file_atomically(dir_.path() / "stdin", input);
+    const std::string command = "cd '" + dir_.path().string() + "' && '" GAMDOK_CLI "' " + arguments +
+                                " < stdin > stdout 2> stderr";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir_.path() / "stdout"),
+            read_file(dir_.path() / "stderr")};
+  }
+  fs::path file(const char* name) const { return dir_.path() / name; }
+
+  TempDir dir_;
+};
+
+TEST_F(CliTest, UsageErrors) {
+  const char* cases[] = {"", "frobnicate", "assign", "assign a.json --seed", "assign a.json --tries 0",
+                         "assign a.json --bogus 1", "check a.json t1"};
+  for (const char* arguments : cases) {
+    SCOPED_TRACE(arguments);
+    Outcome o = run(arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("사용법"), std::string::npos);
+  }
+  EXPECT_EQ(run("--help").status, 0);
+}
+
+TEST_F(CliTest, UnreadableDocument) {
+  write_file_atomically(file("bad.json"), "{\"teachers\": [");
+  const char* cases[] = {"assign bad.json", "validate bad.json", "assign missing.json", "check bad.json t p '1-1(정)'"};
+  for (const char* arguments : cases) {
+    SCOPED_TRACE(arguments);
+    Outcome o = run(arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("오류"), std::string::npos);
+  }
+}
+
+TEST_F(CliTest, AssignIsReproducibleWithSeedAndReadsStandardInput) {
+  Outcome first = run("assign '" + EXAMPLE + "' --seed 42");
+  ASSERT_EQ(first.status, 0) << first.err;
+  json result = parse_document(first.out);
+  EXPECT_EQ(result["success"], true);
+  EXPECT_EQ(result["validation"]["verify"]["all_pass"], true);
+  EXPECT_EQ(first.out.back(), '\n');
+
+  Outcome piped = run("assign - --seed 42", read_file(EXAMPLE));
+  EXPECT_EQ(piped.out, first.out);
+  EXPECT_FALSE(fs::exists(file("timetable_data.json")));
+}
+
+TEST_F(CliTest, AssignWritesDocumentAndWorkbookThenValidates) {
+  Outcome assigned = run("assign '" + EXAMPLE + "' --seed 3 --tries 3 --out done.json --xlsx done.xlsx");
+  ASSERT_EQ(assigned.status, 0) << assigned.err;
+  json document = parse_document(read_file(file("done.json")));
+  EXPECT_EQ(document["assignments"], parse_document(assigned.out)["assignments"]);
+  EXPECT_TRUE(fs::file_size(file("done.xlsx")) > 0);
+
+  Outcome validated = run("validate done.json");
+  EXPECT_EQ(validated.status, 0) << validated.err;
+  EXPECT_EQ(parse_document(validated.out)["success"], true);
+
+  // A seat cleared by hand fails the verification.
+  for (auto& [teacher, labels] : document["assignments"].items()) {
+    if (labels.empty()) continue;
+    labels.begin().value() = "";
+    break;
+  }
+  write_file_atomically(file("changed.json"), to_document_text(document));
+  EXPECT_EQ(run("validate changed.json").status, 1);
+}
+
+TEST_F(CliTest, CapacityShortageExitsWithOne) {
+  write_file_atomically(file("short.json"), R"({"config": {"grades": [1], "classes": {"1": 3}},
+    "teachers": [{"id": "t1", "name": "김민수", "isMain": true, "isSub": true}],
+    "periods": [{"id": "p1", "date": "2025-03-04", "name": "1교시"}],
+    "classSubjects": {"p1": {"1": "국어"}}})");
+  Outcome o = run("assign short.json");
+  EXPECT_EQ(o.status, 1);
+  json result = parse_document(o.out);
+  EXPECT_EQ(result["error_type"], "CAPACITY");
+  EXPECT_EQ(result["validation"]["required"], 6);
+}
+
+TEST_F(CliTest, CheckLabel) {
+  write_file_atomically(file("doc.json"), R"({"teachers": [{"id": "t1", "name": "김", "isMain": true}]})");
+  Outcome valid = run("check doc.json t1 p1 '1-1(정)'");
+  EXPECT_EQ(valid.status, 0);
+  EXPECT_EQ(parse_document(valid.out), json::parse(R"({"valid": true})"));
+  Outcome invalid = run("check doc.json t1 p1 '1-1(부)'");
+  EXPECT_EQ(invalid.status, 1);
+  EXPECT_EQ(parse_document(invalid.out)["reason"], "부감독 권한 없음");
+}
+
+TEST_F(CliTest, TemplateImportAndExport) {
+  Outcome made = run("template roster.xlsx");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(parse_document(made.out)["path"], "roster.xlsx");
+
+  Outcome read = run("import roster.xlsx");
+  ASSERT_EQ(read.status, 0) << read.err;
+  json teachers = parse_document(read.out)["teachers"];
+  ASSERT_FALSE(teachers.empty());
+  EXPECT_TRUE(teachers[0]["name"].is_string());
+
+  EXPECT_EQ(run("import missing.xlsx").status, 2);
+  EXPECT_EQ(run("export '" + EXAMPLE + "' result.xlsx").status, 0);
+  EXPECT_TRUE(fs::exists(file("result.xlsx")));
+}
+
+TEST_F(CliTest, BridgeModeAnswersOneLinePerRequest) {
+  const std::string requests =
+      R"({"id": 1, "op": "save_data_dialog", "args": [{"teachers": [], "이름": "시험"}, "a.json"], "answers": [["saved.json"]]})"
+      "\n"
+      R"({"id": 2, "op": "get_initial_data"})"
+      "\n"
+      R"({"id": "x", "op": "load_data_dialog"})"
+      "\n"
+      R"({"id": 4, "op": "revalidate"})"
+      "\n"
+      "not json\n";
+  Outcome o = run("bridge", requests);
+  EXPECT_EQ(o.status, 0);
+  std::vector<json> replies;
+  std::istringstream lines(o.out);
+  for (std::string line; std::getline(lines, line);) replies.push_back(json::parse(line));
+  ASSERT_EQ(replies.size(), 5u);
+  EXPECT_EQ(replies[0], json::parse(R"({"id": 1, "result": {"success": true, "path": "saved.json"}})"));
+  EXPECT_EQ(replies[1], json::parse(R"({"id": 2, "result": {"teachers": [], "이름": "시험"}})"));
+  EXPECT_EQ(replies[2], json::parse(R"({"id": "x", "result": {"success": false, "canceled": true}})"));
+  EXPECT_EQ(replies[3]["id"], 4);
+  EXPECT_TRUE(replies[3]["error"].is_string());
+  EXPECT_EQ(replies[4]["id"], nullptr);
+  EXPECT_TRUE(replies[4]["error"].is_string());
+  EXPECT_TRUE(fs::exists(file("saved.json")));
+  EXPECT_FALSE(fs::exists(file("timetable_data.json")));
+}
+
+}  // namespace
+}  // namespace gamdok
