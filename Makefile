@@ -15,8 +15,10 @@ test: build build-asan
 deps:
 	./scripts/install-deps
 
+# Also builds gamdok-test-window, the program with a debugging port that the
+# window test drives; `make run` starts the plain gamdok.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAMDOK_TEST_BUILD=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The tests again, built with the address and undefined-behaviour sanitizers.

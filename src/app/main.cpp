@@ -1,0 +1,131 @@
+// gamdok: the desktop program. Makes the bridge from the working copy, opens
+// the main window on the start page and runs the event loop until the window
+// is closed. It takes no arguments and reads no settings from outside: the
+// switches Chromium needs are decided here.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTranslator>
+
+#include "app/api.h"
+#include "app/qt_bridge.h"
+#include "app/qt_host.h"
+#include "app/qt_platform.h"
+#include "app/qt_scheme.h"
+#include "app/window_position.h"
+
+namespace gamdok {
+namespace {
+
+std::vector<std::string> chromium_switches() {
+  std::vector<std::string> switches;
+  if (sandbox_refused()) switches.push_back("--no-sandbox");
+  // Without a graphics device Chromium's GPU process fails and is retried
+  // before Chromium falls back to software.
+  if (!has_gpu()) switches.push_back("--disable-gpu");
+#ifdef GAMDOK_DEBUG_PORT
+  // Test builds only: tests drive the real window through this port.
+  switches.push_back("--remote-debugging-port=" + std::to_string(GAMDOK_DEBUG_PORT));
+#endif
+  return switches;
+}
+
+// The argument list handed to QApplication, which keeps referring to it for
+// the whole run.
+class QtArguments {
+ public:
+  explicit QtArguments(const char* program) : strings_{program} {
+    std::vector<std::string> switches = chromium_switches();
+    if (!switches.empty()) strings_.push_back("--webEngineArgs");
+    strings_.insert(strings_.end(), switches.begin(), switches.end());
+    for (std::string& s : strings_) pointers_.push_back(s.data());
+    pointers_.push_back(nullptr);
+    count_ = static_cast<int>(strings_.size());
+  }
+
+  int& count() { return count_; }
+  char** values() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+  int count_ = 0;
+};
+
+// Korean for everything Qt itself shows: dialog buttons, file dialogs.
+void use_korean(QApplication& app, QTranslator& translator) {
+  if (translator.load(QLocale(), "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    app.installTranslator(&translator);
+  }
+}
+
+std::vector<ScreenSize> list_screens() {
+  std::vector<ScreenSize> sizes;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QSize size = screen->size();
+    sizes.push_back({size.width(), size.height()});
+  }
+  return sizes;
+}
+
+// Ends the start when the working copy cannot be read: the message goes to
+// standard error and, where a window can be shown, into a message box.
+int refuse_to_start(const char* program, const std::string& error) {
+  const std::string message =
+      "작업 파일(" + std::string(Api::WORKING_COPY) + ")을 읽을 수 없어 프로그램을 시작하지 않습니다.\n" + error;
+  std::cerr << message << std::endl;
+
+  // Where no window can be shown Qt gives up with a fatal error; the message
+  // is out already, so that ends the program quietly with the same status.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type == QtFatalMsg) std::_Exit(EXIT_FAILURE);
+  });
+  QtArguments arguments(program);
+  QApplication app(arguments.count(), arguments.values());
+  QTranslator translator;
+  use_korean(app, translator);
+  QMessageBox::critical(nullptr, QString::fromUtf8(WINDOW_TITLE), QString::fromStdString(message));
+  return EXIT_FAILURE;
+}
+
+int run(const char* program) {
+  QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+  json data;
+  try {
+    data = Api::load_data();
+  } catch (const std::exception& e) {
+    return refuse_to_start(program, e.what());
+  }
+
+  register_app_scheme();
+  // Qt's OpenGL path would only draw Chromium's software frames again
+  // through a software OpenGL, slowly, and it stalls on some drivers.
+  if (!has_gpu()) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QtArguments arguments(program);
+  QApplication app(arguments.count(), arguments.values());
+  QApplication::setApplicationName("gamdok");
+  QApplication::setDesktopFileName("gamdok");
+  QTranslator translator;
+  use_korean(app, translator);
+
+  QtHost host;
+  Api api(host, std::cout, std::move(data));
+  PageBridge bridge(api);
+  host.open_window(&bridge, initial_position(list_screens, std::cout));
+  return QApplication::exec();
+}
+
+}  // namespace
+}  // namespace gamdok
+
+int main(int, char* argv[]) { return gamdok::run(argv[0]); }

@@ -1,0 +1,29 @@
+// A web page that stays on the program's own pages: it follows no link out
+// of the resource folder, opens no new window and loads nothing from
+// anywhere else.
+#pragma once
+
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace gamdok {
+
+class LockedPage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
+  QWebEnginePage* createWindow(WebWindowType type) override;
+};
+
+// Blocks every request of a profile that leaves the program's scheme
+// (except inline data: and blob: addresses the pages make themselves).
+class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+};
+
+}  // namespace gamdok
