@@ -270,7 +270,10 @@ test('title bar maximises, restores and drags the window', STEP, async () => {
 
 test('close_window ends the program with status 0', STEP, async () => {
   console.log('memory of the process tree:', JSON.stringify(treeMemory(app.pid)));
-  await page.click('[data-window="close"]', { force: true });
+  // The window may be gone before the click has been acknowledged.
+  await page.click('[data-window="close"]', { force: true }).catch((error) => {
+    if (!/closed/.test(error.message)) throw error;
+  });
   const { code, signal } = await Promise.race([exited, sleep(15000).then(() => ({ signal: 'still running' }))]);
   assert.deepEqual({ code, signal }, { code: 0, signal: null });
 });

@@ -1,0 +1,80 @@
+// The bridge operations behind the toolbar and the teachers view: one call,
+// the store updated from its reply, and the outcome as a status in Korean
+// ({ text, tone }, tone "ok", "error" or "info").
+
+import { call } from './bridge.js';
+import { countLabels, isMap, listOf, localDateText, mapOf } from './project.js';
+
+const ok = (text) => ({ text, tone: 'ok' });
+const failed = (text) => ({ text, tone: 'error' });
+
+// "시험감독배정_2025-07-01.json" with today's local date.
+const proposedFileName = (today = new Date()) => `시험감독배정_${localDateText(today)}.json`;
+
+const baseName = (path) => path.split(/[\\/]/).pop();
+
+// "저장을", "열기를": the object particle that the word's last syllable takes.
+function asObject(word) {
+  const last = word.charCodeAt(word.length - 1) - 0xac00;
+  return `${word}${last >= 0 && last < 11172 && last % 28 !== 0 ? '을' : '를'}`;
+}
+
+// The status of a reply of the file operations: cancelled, failed, or done.
+function outcome(reply, what, done) {
+  if (reply.canceled) return { text: `${asObject(what)} 취소했습니다.`, tone: 'info' };
+  if (!reply.success) return failed(`${what} 실패: ${reply.error}`);
+  return ok(done(reply));
+}
+
+function describeRun(reply) {
+  if (reply.success) {
+    const verdict = mapOf(reply.validation, 'verify').all_pass ? '모든 검사 통과' : '검증에서 위반 사항이 있습니다';
+    return ok(`자동 배정을 마쳤습니다: ${countLabels(mapOf(reply, 'assignments'))}건 배정, ${verdict}.`);
+  }
+  if (reply.error_type === 'CAPACITY') {
+    const { required, available } = mapOf(reply, 'validation');
+    return failed(`감독 가능 인원이 부족해 배정하지 않았습니다 (필요 ${required}자리, 가능 ${available}자리).`);
+  }
+  return failed(`자동 배정 실패: ${reply.error}`);
+}
+
+export async function saveDocument(store) {
+  const name = store.fileName.endsWith('.json') ? store.fileName : proposedFileName();
+  const reply = await call('save_data_dialog', store.doc, name);
+  if (reply.success) store.markSaved(baseName(reply.path));
+  return outcome(reply, '저장', ({ path }) => `문서를 저장했습니다: ${path}`);
+}
+
+// Opens a document file; a file that holds no project document is refused
+// and the current document kept.
+export async function openDocument(store) {
+  const reply = await call('load_data_dialog');
+  if (reply.success && !isMap(reply.data)) return failed('열기 실패: 이 파일은 프로젝트 문서가 아닙니다.');
+  if (reply.success) store.load(reply.data, '불러온 문서');
+  return outcome(reply, '열기', () => '문서를 불러왔습니다.');
+}
+
+export async function runAssignment(store) {
+  const reply = await call('run_algorithm', store.doc);
+  if (reply.success) store.update({ assignments: reply.assignments, validation: reply.validation });
+  else if (isMap(reply.validation)) store.update({ validation: reply.validation });
+  return describeRun(reply);
+}
+
+export async function exportWorkbook(store) {
+  const reply = await call('export_excel', store.doc);
+  return outcome(reply, '엑셀 내보내기', ({ path }) => `결과 엑셀을 저장했습니다: ${path}`);
+}
+
+export async function saveTemplate() {
+  const reply = await call('download_template');
+  return outcome(reply, '명단 양식 저장', ({ path }) => `명단 양식을 저장했습니다: ${path}`);
+}
+
+// Reads a roster workbook: { status, records }, records the rows read or
+// null when nothing was read.
+export async function readRoster() {
+  const reply = await call('upload_excel');
+  const records = reply.success ? listOf(reply, 'teachers').filter(isMap) : null;
+  return { records, status: outcome(reply, '명단 가져오기', () => `명단에서 ${records.length}명을 읽었습니다.`) };
+}

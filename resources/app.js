@@ -1,0 +1,268 @@
+// The start page's composition root: makes the store and the views, renders
+// the visible view when the document changes, and carries out what the views
+// and the toolbar report, through actions.js for the bridge.
+
+import * as actions from './actions.js';
+import { call } from './bridge.js';
+import { $, keepingFocus } from './dom.js';
+import { emptyDocument, isMap, listOf } from './project.js';
+import { ROSTER_EDITS } from './roster_edits.js';
+import { SETUP_EDITS } from './setup_edits.js';
+import { Store } from './store.js';
+import { AskDialog } from './views/ask_dialog.js';
+import { ImportPreview } from './views/import_preview.js';
+import { SetupView } from './views/setup_view.js';
+import { StartNotice } from './views/start_notice.js';
+import { StatusLine } from './views/status_line.js';
+import { SummaryPanel } from './views/summary_panel.js';
+import { TeachersView } from './views/teachers_view.js';
+import { TitleBar } from './views/title_bar.js';
+import { Toolbar } from './views/toolbar.js';
+import { wireWindowControls } from './window_controls.js';
+
+const store = new Store(emptyDocument());
+const status = new StatusLine($('#status'));
+const summary = new SummaryPanel($('#summary-list'));
+const titleBar = new TitleBar($('#title-bar'));
+const toolbar = new Toolbar($('#toolbar'));
+const askDialog = new AskDialog($('#ask-dialog'));
+const importPreview = new ImportPreview($('#import-dialog'));
+const notice = new StartNotice($('#start-notice'));
+const views = { setup: new SetupView($('#setup-view')), teachers: new TeachersView($('#teachers-view')) };
+
+let currentTab = 'setup';
+let hasDocument = false;
+let busy = false;
+
+const report = (error) => status.show({ text: `오류: ${error.message}`, tone: 'error' });
+const confirmRemoval = (title, text) =>
+  askDialog
+    .ask(title, text, [
+      { value: 'remove', label: '삭제', tone: 'danger' },
+      { value: 'cancel', label: '취소' },
+    ])
+    .then((answer) => answer === 'remove');
+
+// Rendering --------------------------------------------------------------
+
+// Only the visible view is drawn, at most once a frame, and after the focus
+// has moved: a field's change event fires while the pointer is on its way
+// to the next field, which must still be there to take the focus.
+let renderPending = false;
+// The document last drawn, so that a frame after a direct draw has nothing to do.
+let drawn = null;
+function scheduleRender() {
+  if (renderPending) return;
+  renderPending = true;
+  requestAnimationFrame(() => {
+    renderPending = false;
+    if (drawn !== store.doc) renderNow();
+  });
+}
+
+function renderNow() {
+  drawn = store.doc;
+  const view = views[currentTab];
+  // Measured so that render times can be read from the page (performance
+  // entries "render:setup", "render:teachers").
+  const start = performance.now();
+  keepingFocus(view.root, () => view.render(store.doc));
+  performance.measure(`render:${currentTab}`, { start, end: performance.now() });
+  summary.render(store.doc);
+}
+
+function showTab(name) {
+  currentTab = name;
+  toolbar.showTab(name);
+  for (const [tab, view] of Object.entries(views)) view.root.hidden = !hasDocument || tab !== name;
+  renderNow();
+}
+
+function showDocument() {
+  hasDocument = true;
+  notice.hide();
+  toolbar.setState({ busy, hasDocument });
+  showTab(currentTab);
+}
+
+store.addEventListener('change', scheduleRender);
+store.addEventListener('state', ({ detail }) => titleBar.showDocument(detail.fileName, detail.dirty));
+
+// Operations -------------------------------------------------------------
+
+// Runs one bridge operation at a time, with the busy state shown while it
+// runs and its outcome after.
+async function whileBusy(text, task) {
+  if (busy) return;
+  busy = true;
+  toolbar.setState({ busy, hasDocument });
+  document.body.classList.add('is-busy');
+  status.show({ text, tone: 'info' });
+  try {
+    status.show(await task());
+  } catch (error) {
+    report(error);
+  } finally {
+    busy = false;
+    toolbar.setState({ busy, hasDocument });
+    document.body.classList.remove('is-busy');
+  }
+}
+
+// A field being typed in reports its change when it loses the focus; a
+// keyboard shortcut does not move the focus, so the field is left first.
+function commitTyping() {
+  if (document.activeElement instanceof HTMLInputElement) document.activeElement.blur();
+}
+
+const save = () => whileBusy('저장하는 중…', () => actions.saveDocument(store));
+
+// Whether the document may be left: unsaved changes are saved or given up
+// only on the user's word.
+async function mayLeave() {
+  commitTyping();
+  if (!hasDocument || !store.dirty) return true;
+  const answer = await askDialog.ask('저장하지 않은 변경 사항', '바뀐 내용을 저장할까요? 저장하지 않으면 바뀐 내용은 사라집니다.', [
+    { value: 'save', label: '저장', tone: 'primary' },
+    { value: 'discard', label: '저장하지 않음', tone: 'danger' },
+    { value: 'cancel', label: '취소' },
+  ]);
+  if (answer === 'save') {
+    await save();
+    return !store.dirty;
+  }
+  return answer === 'discard';
+}
+
+function startEmpty() {
+  store.load(emptyDocument());
+  showDocument();
+  status.show({ text: '새 프로젝트를 시작했습니다.', tone: 'info' });
+}
+
+const TOOLBAR_ACTIONS = {
+  async new() {
+    if (await mayLeave()) startEmpty();
+  },
+  async open() {
+    if (!(await mayLeave())) return;
+    const before = store.doc;
+    await whileBusy('문서를 여는 중…', () => actions.openDocument(store));
+    if (store.doc !== before) showDocument();
+  },
+  async save() {
+    commitTyping();
+    if (hasDocument) await save();
+  },
+  async run() {
+    await whileBusy('자동 배정 중…', () => actions.runAssignment(store));
+  },
+  async export() {
+    await whileBusy('엑셀로 내보내는 중…', () => actions.exportWorkbook(store));
+  },
+};
+
+function runToolbarAction(action) {
+  if (busy || document.querySelector('dialog[open]')) return;
+  TOOLBAR_ACTIONS[action]().catch(report);
+}
+
+toolbar.bindAction(runToolbarAction);
+toolbar.bindTab(showTab);
+
+const SHORTCUTS = { KeyN: 'new', KeyO: 'open', KeyS: 'save' };
+// By key position, so that the shortcuts work with the Korean keyboard layout too.
+document.addEventListener('keydown', (event) => {
+  const action = SHORTCUTS[event.code];
+  if (!action || !(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
+  event.preventDefault();
+  runToolbarAction(action);
+});
+
+// Set-up view ------------------------------------------------------------
+
+views.setup.bindEdit((edit) => store.edit((draft) => SETUP_EDITS[edit.type](draft, edit)));
+views.setup.bindIntent(async (intent) => {
+  if (intent.type === 'removeGrade') {
+    const sure = await confirmRemoval(`${intent.grade}학년 삭제`, `${intent.grade}학년의 교실 수, 감독 인원과 시간표 과목을 함께 지웁니다.`);
+    if (!sure) return;
+  }
+  if (intent.type === 'removeDay') {
+    const sure = await confirmRemoval(`${intent.date} 삭제`, '이 날의 교시와 그 교시의 과목, 결시, 배정을 함께 지웁니다.');
+    if (!sure) return;
+  }
+  store.edit((draft) => SETUP_EDITS[intent.type](draft, { ...intent, periodId: crypto.randomUUID() }));
+});
+
+// Teachers view ----------------------------------------------------------
+
+async function importRoster() {
+  let records = null;
+  await whileBusy('명단을 읽는 중…', async () => {
+    const read = await actions.readRoster();
+    records = read.records;
+    return read.status;
+  });
+  if (!records) return;
+  const names = new Set(listOf(store.doc, 'teachers').filter(isMap).map((t) => t.name));
+  const chosen = await importPreview.show(records, names);
+  if (!chosen) {
+    status.show({ text: '명단 가져오기를 취소했습니다.', tone: 'info' });
+    return;
+  }
+  store.edit((draft) =>
+    ROSTER_EDITS.addImported(draft, { records: chosen.map((record) => ({ id: crypto.randomUUID(), record })) }),
+  );
+  status.show({ text: `교사 ${chosen.length}명을 명단에 추가했습니다.`, tone: 'ok' });
+}
+
+async function removeTeachers(ids) {
+  if (ids.length === 0) return;
+  const names = listOf(store.doc, 'teachers')
+    .filter((t) => isMap(t) && ids.includes(t.id))
+    .map((t) => t.name || '(이름 없음)');
+  const shown = names.length > 5 ? `${names.slice(0, 5).join(', ')} 외 ${names.length - 5}명` : names.join(', ');
+  if (!(await confirmRemoval(`교사 ${ids.length}명 삭제`, `${shown}을(를) 명단과 배정에서 지웁니다.`))) return;
+  store.edit((draft) => ROSTER_EDITS.remove(draft, { ids }));
+}
+
+views.teachers.bindEdit((edit) => store.edit((draft) => ROSTER_EDITS[edit.type](draft, edit)));
+views.teachers.bindIntent((intent) => {
+  const handlers = {
+    add() {
+      const id = crypto.randomUUID();
+      views.teachers.focusNameOf(id);
+      store.edit((draft) => ROSTER_EDITS.add(draft, { id }));
+    },
+    remove: () => removeTeachers(intent.ids),
+    import: importRoster,
+    template: () => whileBusy('명단 양식을 저장하는 중…', actions.saveTemplate),
+  };
+  Promise.resolve(handlers[intent.type]()).catch(report);
+});
+
+// Title bar --------------------------------------------------------------
+
+wireWindowControls(titleBar, call, { mayClose: mayLeave, report });
+
+// Start ------------------------------------------------------------------
+
+notice.bindChoice((choice) => {
+  if (choice === 'empty') startEmpty();
+  else runToolbarAction('open');
+});
+
+async function start() {
+  const initial = await call('get_initial_data');
+  if (isMap(initial)) {
+    store.load(initial, '작업 사본');
+    showDocument();
+    status.show({ text: '준비되었습니다.', tone: 'info' });
+  } else {
+    toolbar.setState({ busy, hasDocument });
+    notice.show(initial);
+    status.show({ text: '작업 사본이 프로젝트 문서가 아닙니다. 어떻게 할지 고르세요.', tone: 'error' });
+  }
+}
+
+start().then(() => performance.mark('ready'), report);

@@ -1,0 +1,142 @@
+// Reading the project document without trusting its shape: a key that is
+// absent or of another type reads as empty, and every reading rule of the
+// document model (set flags, denial flags, integer reading) is applied here
+// and nowhere else.
+
+export const isMap = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+export const mapOf = (doc, key) => (isMap(doc) && isMap(doc[key]) ? doc[key] : {});
+export const listOf = (doc, key) => (isMap(doc) && Array.isArray(doc[key]) ? doc[key] : []);
+
+// A flag tested for being set: absent, false, 0, empty text and null are not.
+export const isSet = (value) => !(value === undefined || value === null || value === false || value === 0 || value === '');
+
+// The isClass flags deny only when they are exactly false.
+const isDenied = (value) => value === false;
+
+// Switches of `rules` are on while absent.
+export const isSwitchOn = (rules, key) => !(key in rules) || isSet(rules[key]);
+
+// The integer reading of a numeric setting, or NaN when the value has none.
+export function readInt(value) {
+  if (typeof value === 'boolean') return value ? 1 : 0;
+  if (typeof value === 'number') return Number.isFinite(value) ? Math.trunc(value) : NaN;
+  if (typeof value === 'string' && /^\s*[+-]?\d+\s*$/.test(value)) return Number.parseInt(value, 10);
+  return NaN;
+}
+
+// A room count is used as stored: anything but a positive integer gives none.
+export const roomCount = (value) => (Number.isInteger(value) && value > 0 ? value : 0);
+
+export const LIMIT_OFF = 99;
+
+export const RULE_DEFAULTS = {
+  fatigueMain: 5,
+  fatigueSub: 3,
+  fatigueClass: 1,
+  fatigueHall: 2,
+  fatigueSep: 4,
+  fatigueSp: 4,
+  balanceStrategy: 'FATIGUE',
+  maxConsecutive: LIMIT_OFF,
+  maxDailyDiff: LIMIT_OFF,
+};
+
+export const INVIG_DEFAULTS = { class: 2, special: 1, separated: 1 };
+
+// A fresh empty project, keys in the order the program writes them.
+export function emptyDocument() {
+  return {
+    config: {
+      grades: [],
+      classes: {},
+      special: {},
+      separated: {},
+      hallways: {},
+      subjects: [],
+      examDates: [],
+      rules: {},
+      invigCounts: {},
+    },
+    teachers: [],
+    periods: [],
+    classSubjects: {},
+    assignments: {},
+    validation: {},
+  };
+}
+
+// The grades as the text keys of the per-grade maps.
+export const gradeKeys = (doc) => listOf(mapOf(doc, 'config'), 'grades').map(String);
+
+// The period's number within its day: the first run of digits, 99 without.
+export function periodNumber(name) {
+  const digits = String(name ?? '').match(/\d+/);
+  return digits ? Number.parseInt(digits[0], 10) : 99;
+}
+
+// Texts in code-unit order, as the program orders dates (and without the
+// start-up cost of a locale's collation).
+const compareText = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
+
+// Periods by date text, then by period number; stable.
+export function sortedPeriods(doc) {
+  return listOf(doc, 'periods')
+    .filter(isMap)
+    .map((period, index) => ({ period, index }))
+    .sort(
+      (a, b) =>
+        compareText(String(a.period.date), String(b.period.date)) ||
+        periodNumber(a.period.name) - periodNumber(b.period.name) ||
+        a.index - b.index,
+    )
+    .map(({ period }) => period);
+}
+
+export const isDateText = (text) =>
+  /^\d{4}-\d{2}-\d{2}$/.test(text) && new Date(`${text}T00:00:00Z`).toISOString().startsWith(text);
+
+// The exam days: the dates of the periods and of config.examDates, sorted.
+export function examDays(doc) {
+  const dates = [
+    ...listOf(mapOf(doc, 'config'), 'examDates'),
+    ...listOf(doc, 'periods')
+      .filter(isMap)
+      .map((p) => p.date),
+  ];
+  return [...new Set(dates.filter((d) => typeof d === 'string'))].sort();
+}
+
+// How many duties `assignments` holds: "-" and empty labels are none.
+export function countLabels(assignments) {
+  return Object.values(assignments)
+    .filter(isMap)
+    .flatMap((row) => Object.values(row))
+    .filter((label) => label && label !== '-').length;
+}
+
+// The role permissions of a teacher record, class supervision once per grade.
+export function permissionKeys(doc) {
+  return [
+    { key: 'isMain', label: '정' },
+    { key: 'isSub', label: '부' },
+    ...gradeKeys(doc).map((grade) => ({ key: `isClass${grade}`, label: `수업 ${grade}학년` })),
+    { key: 'isHallway', label: '복도' },
+    { key: 'isSeparated', label: '분리' },
+    { key: 'isSpecial', label: '특수' },
+  ];
+}
+
+export const isAllowed = (teacher, key) => (key.startsWith('isClass') ? !isDenied(teacher[key]) : isSet(teacher[key]));
+
+// "YYYY-MM-DD" of a moment in local time.
+export function localDateText(moment) {
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
+}
+
+// The day after `date` ("YYYY-MM-DD").
+export function dayAfter(date) {
+  const next = new Date(`${date}T00:00:00Z`);
+  next.setUTCDate(next.getUTCDate() + 1);
+  return next.toISOString().slice(0, 10);
+}

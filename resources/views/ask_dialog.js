@@ -1,0 +1,41 @@
+// A modal question with buttons; ask() settles with the value of the button
+// pressed, or "cancel" when the dialog is closed with Escape.
+
+import { $, button } from '../dom.js';
+
+export class AskDialog {
+  #dialog;
+
+  constructor(dialog) {
+    this.#dialog = dialog;
+  }
+
+  // choices: [{ value, label, tone }], tone "primary", "danger" or none; the
+  // first choice has the focus.
+  ask(title, text, choices) {
+    $('.dialog__title', this.#dialog).textContent = title;
+    $('.dialog__text', this.#dialog).textContent = text;
+    const buttons = choices.map(({ value, label, tone }) =>
+      button(label, { answer: value }, tone ? `button button--${tone}` : 'button'),
+    );
+    $('.dialog__buttons', this.#dialog).replaceChildren(...buttons);
+    return new Promise((resolve) => {
+      const answer = (event) => {
+        const pressed = event.target.closest('[data-answer]');
+        if (pressed) this.#dialog.close(pressed.dataset.answer);
+      };
+      this.#dialog.addEventListener('click', answer);
+      this.#dialog.addEventListener(
+        'close',
+        () => {
+          this.#dialog.removeEventListener('click', answer);
+          resolve(this.#dialog.returnValue || 'cancel');
+        },
+        { once: true },
+      );
+      this.#dialog.returnValue = '';
+      this.#dialog.showModal();
+      buttons[0]?.focus();
+    });
+  }
+}

@@ -1,0 +1,79 @@
+// 배정 규칙: the workload weights, the balance strategy, the five switches and
+// the two fairness limits.
+
+import { box, checkbox, el, input, select } from '../../dom.js';
+import { LIMIT_OFF, RULE_DEFAULTS, isSwitchOn, mapOf, readInt } from '../../project.js';
+
+const WEIGHTS = [
+  ['fatigueMain', '정 감독'],
+  ['fatigueSub', '부 감독'],
+  ['fatigueClass', '수업 감독'],
+  ['fatigueHall', '복도 감독'],
+  ['fatigueSep', '분리 감독'],
+  ['fatigueSp', '특수 감독'],
+];
+
+const SWITCHES = [
+  ['excludeHomeroom', '담임 학급은 감독하지 않음'],
+  ['excludeSubject', '자기 과목 시험을 보는 학년은 감독하지 않음'],
+  ['excludeSameClass', '같은 교실을 연달아 감독하지 않음'],
+  ['excludeClassConsecutive', '수업 감독을 연달아 맡지 않음'],
+  ['excludeHallwayConsecutive', '복도 감독을 연달아 맡지 않음'],
+];
+
+const LIMITS = [
+  ['maxConsecutive', '연속 감독 최대'],
+  ['maxDailyDiff', '하루 감독 횟수 차이 최대'],
+];
+
+const LIMIT_CHOICES = [[String(LIMIT_OFF), '제한 없음'], ...[1, 2, 3, 4, 5, 6].map((n) => [String(n), `${n}`])];
+
+function labelled(text, field) {
+  return box('label', 'form-row', el('span', 'form-row__label', text), field);
+}
+
+function weightField(rules, key, text) {
+  const field = input('number', String(rules[key] ?? RULE_DEFAULTS[key]), {
+    edit: 'rule',
+    key,
+    check: 'weight',
+    focus: `rule:${key}`,
+  });
+  field.min = '0';
+  return labelled(text, field);
+}
+
+// Another text than "FATIGUE" balances by counts; it is kept as it is.
+function strategyField(rules) {
+  const current = String(rules.balanceStrategy ?? RULE_DEFAULTS.balanceStrategy);
+  const count = current === 'FATIGUE' ? 'COUNT' : current;
+  const pairs = [
+    ['FATIGUE', '피로도 균형'],
+    [count, '횟수 균형'],
+  ];
+  return labelled('균형 기준', select(pairs, current, { edit: 'rule', key: 'balanceStrategy', focus: 'rule:balanceStrategy' }));
+}
+
+function limitField(rules, key, text) {
+  const value = key in rules ? readInt(rules[key]) : LIMIT_OFF;
+  const shown = value >= LIMIT_OFF ? String(LIMIT_OFF) : String(Number.isNaN(value) ? rules[key] : value);
+  return labelled(text, select(LIMIT_CHOICES, shown, { edit: 'rule', key, number: '', focus: `rule:${key}` }));
+}
+
+export function rulesSection(doc) {
+  const rules = mapOf(mapOf(doc, 'config'), 'rules');
+  const section = el('section', 'card');
+  section.id = 'setup-rules';
+  section.append(el('h2', 'card__title', '배정 규칙'));
+
+  section.append(el('h3', 'card__subtitle', '감독 1회의 피로도'));
+  section.append(box('div', 'form-grid', ...WEIGHTS.map(([key, text]) => weightField(rules, key, text))));
+  section.append(box('div', 'form-grid', strategyField(rules), ...LIMITS.map(([key, text]) => limitField(rules, key, text))));
+
+  section.append(el('h3', 'card__subtitle', '배정 제한'));
+  const switches = SWITCHES.map(([key, text]) =>
+    box('label', 'switch', checkbox(isSwitchOn(rules, key), { edit: 'rule', key, focus: `rule:${key}` }), el('span', '', text)),
+  );
+  section.append(box('div', 'switches', ...switches));
+  return section;
+}

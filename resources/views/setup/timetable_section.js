@@ -1,0 +1,99 @@
+// 시험 시간표: the exam days, their periods in period order and what each
+// grade has in each period: a subject, "수업" (ordinary classes) or nothing.
+
+import { box, button, el, input, select } from '../../dom.js';
+import { examDays, gradeKeys, listOf, mapOf, sortedPeriods } from '../../project.js';
+import { emptyRow } from '../empty_row.js';
+
+const WEEKDAYS = '일월화수목금토';
+
+function weekday(date) {
+  const day = new Date(`${date}T00:00:00Z`).getUTCDay();
+  return Number.isNaN(day) ? '' : `(${WEEKDAYS[day]})`;
+}
+
+function subjectChoices(doc) {
+  const subjects = listOf(mapOf(doc, 'config'), 'subjects').map(String);
+  return [['', '없음'], ['수업', '수업'], ...subjects.filter((s) => s !== '수업').map((s) => [s, s])];
+}
+
+function periodRow(period, grades, choices, classSubjects) {
+  const row = el('tr');
+  row.dataset.period = period.id;
+  const name = input('text', String(period.name ?? ''), {
+    edit: 'renamePeriod',
+    id: period.id,
+    check: 'name',
+    focus: `period-name:${period.id}`,
+  });
+  name.setAttribute('aria-label', '교시 이름');
+  row.append(box('td', 'grid__name', name));
+  const subjects = mapOf(classSubjects, period.id);
+  for (const grade of grades) {
+    const current = subjects[grade] ? String(subjects[grade]) : '';
+    const field = select(choices, current, { edit: 'periodSubject', id: period.id, grade, focus: `subject:${period.id}:${grade}` });
+    field.setAttribute('aria-label', `${period.name} ${grade}학년`);
+    field.classList.toggle('field--class-period', current === '수업');
+    field.classList.toggle('field--none', current === '');
+    row.append(box('td', '', field));
+  }
+  const remove = button('✕', { intent: 'removePeriod', id: period.id }, 'icon-button icon-button--danger');
+  remove.title = '교시 삭제';
+  remove.setAttribute('aria-label', '교시 삭제');
+  row.append(box('td', 'grid__actions', remove));
+  return row;
+}
+
+function dayBlock(doc, date, periods, grades, choices) {
+  const block = el('div', 'day');
+  block.dataset.date = date;
+  const dateField = input('date', date, { edit: 'changeDayDate', from: date, check: 'date', focus: `day:${date}` });
+  dateField.setAttribute('aria-label', '시험일');
+  block.append(
+    box(
+      'div',
+      'day__head',
+      dateField,
+      el('span', 'day__weekday', weekday(date)),
+      el('span', 'day__count', `${periods.length}개 교시`),
+      button('교시 추가', { intent: 'addPeriod', date }),
+      button('시험일 삭제', { intent: 'removeDay', date }, 'button button--danger'),
+    ),
+  );
+  const table = el('table', 'grid grid--compact');
+  const head = table.createTHead().insertRow();
+  for (const text of ['교시', ...grades.map((g) => `${g}학년`), '']) head.append(el('th', '', text));
+  const body = table.createTBody();
+  const classSubjects = mapOf(doc, 'classSubjects');
+  for (const period of periods) body.append(periodRow(period, grades, choices, classSubjects));
+  if (periods.length === 0) body.append(emptyRow('교시를 추가하세요.', grades.length + 2));
+  block.append(table);
+  return block;
+}
+
+// dayCache: a Map the caller keeps from one render to the next; a day whose
+// periods, subjects and choices have not changed keeps its block, since its
+// many choice fields are slow to make.
+export function timetableSection(doc, dayCache) {
+  const section = el('section', 'card');
+  section.id = 'setup-timetable';
+  section.append(el('h2', 'card__title', '시험 시간표'));
+  const grades = gradeKeys(doc);
+  const choices = subjectChoices(doc);
+  const periods = sortedPeriods(doc);
+  const classSubjects = mapOf(doc, 'classSubjects');
+  const kept = new Map();
+  for (const date of examDays(doc)) {
+    const ofDay = periods.filter((p) => p.date === date);
+    const signature = JSON.stringify([grades, choices, ofDay, ofDay.map((p) => classSubjects[p.id])]);
+    const cached = dayCache.get(date);
+    const block = cached?.signature === signature ? cached.block : dayBlock(doc, date, ofDay, grades, choices);
+    kept.set(date, { signature, block });
+    section.append(block);
+  }
+  dayCache.clear();
+  for (const [date, entry] of kept) dayCache.set(date, entry);
+  if (examDays(doc).length === 0) section.append(el('p', 'card__hint', '시험일을 추가하세요.'));
+  section.append(box('div', 'card__row', button('시험일 추가', { intent: 'addDay' })));
+  return section;
+}

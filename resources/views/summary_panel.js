@@ -1,0 +1,31 @@
+// The current document in figures, at the foot of the window.
+
+import { el } from '../dom.js';
+import { countLabels, isMap, listOf, mapOf } from '../project.js';
+
+function describeValidation(validation) {
+  if (Object.keys(validation).length === 0) return '아직 없음';
+  if (validation.shortage) return '감독 인원 부족';
+  if (!isMap(validation.verify)) return '검증 기록 없음';
+  return validation.verify.all_pass ? '모든 검사 통과' : '위반 사항 있음';
+}
+
+export class SummaryPanel {
+  #list;
+
+  constructor(list) {
+    this.#list = list;
+  }
+
+  render(doc) {
+    const rows = [
+      ['교사', `${listOf(doc, 'teachers').length}명`],
+      ['교시', `${listOf(doc, 'periods').length}개`],
+      ['배정', `${countLabels(mapOf(doc, 'assignments'))}건`],
+      ['검증', describeValidation(mapOf(doc, 'validation'))],
+    ];
+    this.#list.replaceChildren(
+      ...rows.flatMap(([term, value]) => [el('dt', 'summary__term', term), el('dd', 'summary__value', value)]),
+    );
+  }
+}

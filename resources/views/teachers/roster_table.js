@@ -1,0 +1,139 @@
+// The roster as a grid of rows: one row per teacher with its text fields,
+// permissions, whole-exam absence, limit and absences; rows in the order,
+// and filtered by the text, that the teachers view keeps.
+//
+// Rows are blocks, not table rows: each lays itself out alone, and rows out
+// of sight are not laid out at all (see .roster__row in style.css), so a
+// roster of thousands of fields is drawn in the time of the visible rows.
+
+import { box, button, checkbox, el, input, patchChildren, withData } from '../../dom.js';
+import { gradeKeys, isAllowed, isMap, isSet, listOf, mapOf, permissionKeys } from '../../project.js';
+
+const TEXT_COLUMNS = [
+  { key: 'name', label: '성명', check: 'name' },
+  { key: 'subject', label: '담당교과', check: 'text' },
+  { key: 'homeroom', label: '담임', check: 'text' },
+  { key: 'notes', label: '참고사항', check: 'text' },
+];
+
+const text = (teacher, key) => (teacher[key] === undefined || teacher[key] === null ? '' : String(teacher[key]));
+
+export function matchesFilter(teacher, filter) {
+  if (!filter) return true;
+  const needle = filter.toLowerCase();
+  return TEXT_COLUMNS.some(({ key }) => text(teacher, key).toLowerCase().includes(needle));
+}
+
+export function sortRows(teachers, sort) {
+  if (!sort) return teachers;
+  const sorted = [...teachers].sort((a, b) => text(a, sort.key).localeCompare(text(b, sort.key), 'ko'));
+  return sort.descending ? sorted.reverse() : sorted;
+}
+
+function cell(className, ...children) {
+  const node = box('div', `roster__cell ${className}`, ...children);
+  node.setAttribute('role', 'cell');
+  return node;
+}
+
+function row(className, cells) {
+  const node = box('div', `roster__row ${className}`, ...cells);
+  node.setAttribute('role', 'row');
+  return node;
+}
+
+function headRow(doc, sort, allSelected) {
+  const all = checkbox(allSelected, { selectAll: '' });
+  all.setAttribute('aria-label', '모두 선택');
+  const cells = [cell('roster__cell--center', all)];
+  for (const { key, label } of TEXT_COLUMNS) {
+    const mark = sort?.key === key ? (sort.descending ? ' ▼' : ' ▲') : '';
+    cells.push(cell('', button(`${label}${mark}`, { sort: key }, 'sort-button')));
+  }
+  const headings = [...permissionKeys(doc).map(({ label }) => label), '전체 결시', '최대 시간', '결시', ''];
+  // Two-word headings take two lines: the columns are narrow.
+  for (const label of headings) cells.push(cell('roster__cell--center', el('span', '', label.replace(' ', '\n'))));
+  for (const c of cells) c.setAttribute('role', 'columnheader');
+  return row('roster__row--head', cells);
+}
+
+function teacherRow(doc, teacher, selected) {
+  const id = teacher.id;
+  const pick = checkbox(selected, { select: id });
+  pick.setAttribute('aria-label', '선택');
+  const cells = [cell('roster__cell--center', pick)];
+  for (const { key, label, check } of TEXT_COLUMNS) {
+    const field = input('text', text(teacher, key), { edit: 'field', id, key, check, focus: `${key}:${id}` });
+    field.setAttribute('aria-label', label);
+    if (key === 'subject') field.setAttribute('list', 'subject-list');
+    cells.push(cell('', field));
+  }
+  for (const { key, label } of permissionKeys(doc)) {
+    const flag = checkbox(isAllowed(teacher, key), { edit: 'field', id, key, focus: `${key}:${id}` });
+    flag.setAttribute('aria-label', label);
+    cells.push(cell('roster__cell--center', flag));
+  }
+  const absent = checkbox(isSet(teacher.isAbsentAll), { edit: 'field', id, key: 'isAbsentAll', focus: `isAbsentAll:${id}` });
+  absent.setAttribute('aria-label', '전체 결시');
+  const limit = input('number', text(teacher, 'maxPeriods'), {
+    edit: 'field',
+    id,
+    key: 'maxPeriods',
+    check: 'maxPeriods',
+    focus: `maxPeriods:${id}`,
+  });
+  limit.min = '0';
+  limit.placeholder = '없음';
+  limit.setAttribute('aria-label', '최대 시간');
+  const absences = Object.values(mapOf(teacher, 'absences')).filter(isMap).length;
+  const remove = button('✕', { intent: 'remove', id }, 'icon-button icon-button--danger');
+  remove.title = '삭제';
+  remove.setAttribute('aria-label', '삭제');
+  cells.push(
+    cell('roster__cell--center', absent),
+    cell('', limit),
+    cell('roster__cell--center', button(absences ? `결시 ${absences}` : '결시', { intent: 'openAbsences', id }, 'small-button')),
+    cell('roster__cell--center', remove),
+  );
+  const classes = [selected ? 'is-selected' : '', absent.checked ? 'is-absent' : ''].join(' ');
+  return withData(row(classes, cells), { id });
+}
+
+export function createRosterTable() {
+  const table = box('div', 'roster', el('div', 'roster__head'), el('div', 'roster__body'));
+  table.id = 'roster';
+  table.setAttribute('role', 'table');
+  table.firstChild.setAttribute('role', 'rowgroup');
+  table.lastChild.setAttribute('role', 'rowgroup');
+  return table;
+}
+
+// Shows `rows`, the teacher records in order, in a table made by
+// createRosterTable. selected: a Set of ids; cache: a Map the caller keeps
+// from one render to the next, so that the row of a teacher that has not
+// changed stays in place instead of being built and laid out again.
+export function renderRoster(table, doc, rows, { sort, selected, cache }) {
+  const [head, body] = table.children;
+  const allSelected = rows.length > 0 && rows.every((t) => selected.has(t.id));
+  const grades = gradeKeys(doc);
+  table.style.setProperty('--permission-columns', String(permissionKeys(doc).length));
+  const headSignature = `${grades}|${sort?.key}|${sort?.descending}|${allSelected}`;
+  if (head.dataset.signature !== headSignature) {
+    head.replaceChildren(headRow(doc, sort, allSelected));
+    head.dataset.signature = headSignature;
+  }
+  const kept = new Map();
+  const wanted = rows.map((teacher) => {
+    const signature = `${grades}|${selected.has(teacher.id)}|${JSON.stringify(teacher)}`;
+    const cached = cache.get(teacher.id);
+    const node = cached?.signature === signature ? cached.row : teacherRow(doc, teacher, selected.has(teacher.id));
+    kept.set(teacher.id, { signature, row: node });
+    return node;
+  });
+  cache.clear();
+  for (const [id, entry] of kept) cache.set(id, entry);
+  if (rows.length === 0) {
+    wanted.push(el('p', 'roster__empty', listOf(doc, 'teachers').length ? '찾는 교사가 없습니다.' : '교사를 추가하거나 명단을 가져오세요.'));
+  }
+  patchChildren(body, wanted);
+}

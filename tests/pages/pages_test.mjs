@@ -1,0 +1,568 @@
+// The pages in headless Chromium against the real back end (`gamdok-cli
+// bridge`): a project built from nothing, saved and opened again; teachers
+// with absences; roster import, a hostile workbook and markup in names; a
+// document shown as it is stored; a working copy that holds no project; and
+// the render times of a school-sized document, printed. Screenshots of each
+// view go to ARTIFACTS.
+//
+// node pages_test.mjs GAMDOK_CLI SOURCE_DIR ARTIFACTS
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, openApp, setField, settle, until } from './harness.mjs';
+
+const [cli, sourceDir, artifacts] = process.argv.slice(2).map((arg) => resolve(arg));
+const resources = join(sourceDir, 'resources');
+const STEP = { timeout: 60000 };
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+const MARKUP = '<img src=x onerror="window.__pwned = 1">';
+
+let browser;
+
+before(async () => {
+  mkdirSync(artifacts, { recursive: true });
+  browser = await launchBrowser();
+});
+
+after(() => browser?.close());
+
+// An app for one test; fails the test on any error the page reports.
+async function withApp(options, body) {
+  const app = await openApp(browser, { cli, resources, ...options });
+  try {
+    await body(app);
+    assert.deepEqual(app.problems, []);
+  } finally {
+    await app.close();
+  }
+}
+
+const status = (page) => page.textContent('#status');
+async function waitForStatus(page, text) {
+  try {
+    await page.waitForFunction((text) => document.querySelector('#status').textContent.startsWith(text), text);
+  } catch (error) {
+    throw new Error(`status "${await status(page)}" instead of "${text}…": ${error.message}`);
+  }
+}
+
+async function click(page, selector) {
+  await page.click(selector);
+  await settle(page);
+}
+
+async function answerDialog(page, label) {
+  await page.locator('#ask-dialog').getByRole('button', { name: label, exact: true }).click();
+  await settle(page);
+}
+
+async function addTeacher(page, name) {
+  await click(page, '[data-intent="add"]');
+  await page.keyboard.type(name);
+  await page.keyboard.press('Tab');
+  await settle(page);
+}
+
+const saved = (path) => JSON.parse(readFileSync(path, 'utf8'));
+const today = () => {
+  const now = new Date();
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+};
+
+test('builds a project from nothing, saves it and opens it again unchanged', STEP, async () => {
+  await withApp({}, async ({ page, bridge, dir }) => {
+    // Grades with their rooms and invigilator counts; a third grade removed.
+    for (let i = 0; i < 3; i++) await click(page, '[data-intent="addGrade"]');
+    await click(page, '[data-intent="removeGrade"][data-grade="3"]');
+    await answerDialog(page, '삭제');
+    assert.deepEqual(await page.locator('#setup-grades tbody th').allTextContents(), ['1학년', '2학년']);
+    const counts = [
+      ['count:classes:1', '3'],
+      ['count:special:1', '1'],
+      ['count:hallways:1', '1'],
+      ['count:classes:2', '2'],
+      ['count:separated:2', '1'],
+    ];
+    for (const [field, value] of counts) await setField(page, page.locator(`[data-focus="${field}"]`), value);
+    await page.selectOption('[data-focus="invig:class:2"]', '1');
+    await page.selectOption('[data-focus="invig:separated:2"]', '2');
+    await settle(page);
+
+    // Subjects, by Enter and by the button.
+    await page.fill('#new-subject', '국어');
+    await page.press('#new-subject', 'Enter');
+    await settle(page);
+    await page.fill('#new-subject', '수학');
+    await click(page, '[data-intent="addSubject"]');
+
+    // Two exam days: the first added today and moved, the second follows it.
+    await click(page, '[data-intent="addDay"]');
+    assert.equal(await page.inputValue('#setup-timetable input[type="date"]'), today());
+    await setField(page, page.locator('#setup-timetable input[type="date"]'), '2025-07-01');
+    await click(page, '.day[data-date="2025-07-01"] [data-intent="addPeriod"]');
+    await click(page, '.day[data-date="2025-07-01"] [data-intent="addPeriod"]');
+    await click(page, '.day[data-date="2025-07-01"] tr[data-period]:nth-child(3) [data-intent="removePeriod"]');
+    await click(page, '[data-intent="addDay"]');
+    const periods = (date) => page.locator(`.day[data-date="${date}"] tbody tr[data-period]`);
+    assert.deepEqual(
+      await page.locator('#setup-timetable tr[data-period] input').evaluateAll((fields) => fields.map((f) => f.value)),
+      ['1교시', '2교시', '1교시'],
+    );
+    const subjects = [
+      ['2025-07-01', 0, ['국어', '수학']],
+      ['2025-07-01', 1, ['수업', '']],
+      ['2025-07-02', 0, ['수학', '국어']],
+    ];
+    for (const [date, index, bySubject] of subjects) {
+      for (const [grade, subject] of bySubject.entries()) {
+        await periods(date).nth(index).locator('select').nth(grade).selectOption(subject);
+        await settle(page);
+      }
+    }
+
+    // Invalid input is marked where it is typed and stays out of the document.
+    const invalid = [
+      ['[data-focus="count:special:2"]', '-1', '0부터 99까지의 정수를 입력하세요.'],
+      ['[data-focus="rule:fatigueSub"]', '-2', '0부터 100까지의 정수를 입력하세요.'],
+      ['.day[data-date="2025-07-02"] input[type="date"]', '', '날짜를 YYYY-MM-DD 형식으로 입력하세요.'],
+      ['.day[data-date="2025-07-02"] input[type="date"]', '2025-07-01', '이미 있는 시험일입니다.'],
+    ];
+    for (const [selector, value, reason] of invalid) {
+      await setField(page, page.locator(selector), value);
+      assert.equal(await page.getAttribute(selector, 'aria-invalid'), 'true', `${selector} = ${value}`);
+      assert.equal(await page.getAttribute(selector, 'title'), reason);
+    }
+
+    // Rules.
+    await setField(page, page.locator('[data-focus="rule:fatigueMain"]'), '6');
+    await page.selectOption('[data-focus="rule:balanceStrategy"]', 'COUNT');
+    await page.uncheck('[data-focus="rule:excludeSameClass"]');
+    await page.selectOption('[data-focus="rule:maxConsecutive"]', '3');
+    await settle(page);
+
+    // Seats: day 1 (1-1..1-3 with two each, special room, hallway; 2-1, 2-2
+    // alone, separated room with two) 12 + class period (3 classes, special
+    // room) 4; day 2 12.
+    assert.deepEqual(await page.locator('#setup-summary tbody td').allTextContents(), [
+      '2025-07-01', '2', '16',
+      '2025-07-02', '1', '12',
+    ]);
+    assert.match(await page.textContent('#seat-total'), /필요 28자리감독 가능 0자리28자리 부족/);
+    await page.screenshot({ path: join(artifacts, 'setup.png') });
+
+    // Teachers with permissions, limits and absences.
+    await click(page, '[data-tab="teachers"]');
+    for (const name of ['김하늘', '이도윤', '박서준', '최유진', '임시 교사']) await addTeacher(page, name);
+    const ROSTER = ['김하늘', '이도윤', '박서준', '최유진', '임시 교사'];
+    const row = (name) => page.locator('#roster .roster__row[data-id]').nth(ROSTER.indexOf(name));
+    await setField(page, row('김하늘').locator('[data-focus^="subject:"]'), '국어');
+    await setField(page, row('김하늘').locator('[data-focus^="homeroom:"]'), '1-1');
+    await row('김하늘').locator('[data-focus^="isSub:"]').uncheck();
+    await settle(page);
+    await setField(page, row('이도윤').locator('[data-focus^="subject:"]'), '수학');
+    await row('이도윤').locator('[data-focus^="isClass2:"]').uncheck();
+    await settle(page);
+    await setField(page, row('이도윤').locator('[data-focus^="maxPeriods:"]'), '2');
+    await setField(page, row('김하늘').locator('[data-focus^="maxPeriods:"]'), '-3');
+    assert.equal(await row('김하늘').locator('[data-focus^="maxPeriods:"]').getAttribute('aria-invalid'), 'true');
+    await setField(page, row('박서준').locator('[data-focus^="subject:"]'), '영어');
+    await setField(page, row('박서준').locator('[data-focus^="notes:"]'), '부장');
+    await row('박서준').locator('[data-focus^="isSpecial:"]').check();
+    await settle(page);
+    await row('최유진').locator('[data-focus^="isAbsentAll:"]').check();
+    await settle(page);
+
+    // A permission for the selected rows at once.
+    await row('김하늘').locator('[data-select]').check();
+    await row('이도윤').locator('[data-select]').check();
+    assert.equal(await page.textContent('#selection-count'), '2명 선택');
+    await page.selectOption('#bulk-permission', 'isSeparated');
+    await click(page, '[data-intent="bulkPermission"][data-allowed="yes"]');
+
+    // Deleting asks first.
+    await row('임시 교사').locator('[data-intent="remove"]').click();
+    await answerDialog(page, '취소');
+    assert.equal(await page.locator('#roster .roster__row[data-id]').count(), 5);
+    await row('임시 교사').locator('[data-intent="remove"]').click();
+    assert.match(await page.textContent('#ask-dialog .dialog__text'), /임시 교사/);
+    await answerDialog(page, '삭제');
+
+    // Sorting and filtering show the rows without reordering the roster.
+    const names = () => page.locator('#roster [data-focus^="name:"]').evaluateAll((f) => f.map((x) => x.value));
+    await click(page, '[data-sort="name"]');
+    assert.deepEqual(await names(), ['김하늘', '박서준', '이도윤', '최유진']);
+    await click(page, '[data-sort="name"]');
+    assert.deepEqual(await names(), ['최유진', '이도윤', '박서준', '김하늘']);
+    await click(page, '[data-sort="name"]');
+    assert.deepEqual(await names(), ['김하늘', '이도윤', '박서준', '최유진']);
+    await page.fill('#roster-filter', '영어');
+    assert.deepEqual(await names(), ['박서준']);
+    await page.fill('#roster-filter', '');
+
+    // Absences of one teacher in the side panel, one of each kind.
+    await row('박서준').locator('[data-intent="openAbsences"]').click();
+    await settle(page);
+    const absence = (index) => page.locator('#absence-panel li').nth(index);
+    await absence(0).locator('[data-absence="type"]').selectOption('ALL');
+    await settle(page);
+    await absence(1).locator('[data-absence="type"]').selectOption('GRADE');
+    await settle(page);
+    await absence(1).locator('[data-absence="target"]').selectOption('2');
+    await settle(page);
+    await absence(2).locator('[data-absence="type"]').selectOption('CLASS');
+    await settle(page);
+    await absence(2).locator('[data-absence="target"]').selectOption('1-2');
+    await settle(page);
+    assert.equal(await row('박서준').locator('[data-intent="openAbsences"]').textContent(), '결시 3');
+    await page.screenshot({ path: join(artifacts, 'teachers.png') });
+
+    // The live count agrees with the back end's: 김하늘 3, 이도윤 2 (limit),
+    // 박서준 2 (one whole period absent), 최유진 none.
+    await click(page, '[data-tab="setup"]');
+    assert.match(await page.textContent('#seat-total'), /감독 가능 7자리/);
+    await click(page, '[data-action="run"]');
+    await waitForStatus(page, '감독 가능 인원이');
+    assert.equal(await status(page), '감독 가능 인원이 부족해 배정하지 않았습니다 (필요 28자리, 가능 7자리).');
+
+    // Saving proposes a dated name and clears the dirty mark.
+    assert.match(await page.textContent('.title-bar__document'), /●$/);
+    const first = join(dir, 'project.json');
+    bridge.answer(first);
+    await click(page, '[data-action="save"]');
+    await waitForStatus(page, '문서를 저장했습니다');
+    assert.equal(await status(page), `문서를 저장했습니다: ${first}`);
+    assert.equal(bridge.calls.at(-1).args[1], `시험감독배정_${today()}.json`);
+    assert.equal(await page.textContent('.title-bar__document'), 'project.json');
+
+    const doc = saved(first);
+    assert.deepEqual(Object.keys(doc), ['config', 'teachers', 'periods', 'classSubjects', 'assignments', 'validation']);
+    const [p1, p2, p3] = doc.periods.map((p) => p.id);
+    const [t1, t2, t3, t4] = doc.teachers.map((t) => t.id);
+    for (const id of [p1, p2, p3, t1, t2, t3, t4]) assert.match(id, UUID);
+    const teacher = (id, name, changes) => ({
+      id, name, subject: '', homeroom: '', notes: '',
+      isMain: true, isSub: true, isHallway: true, isSeparated: false, isSpecial: false,
+      ...changes,
+    });
+    assert.deepEqual(doc, {
+      config: {
+        grades: [1, 2],
+        classes: { 1: 3, 2: 2 },
+        special: { 1: 1 },
+        separated: { 2: 1 },
+        hallways: { 1: 1 },
+        subjects: ['국어', '수학'],
+        examDates: ['2025-07-01', '2025-07-02'],
+        rules: { fatigueMain: 6, balanceStrategy: 'COUNT', excludeSameClass: false, maxConsecutive: 3 },
+        invigCounts: { 2: { class: 1, separated: 2 } },
+      },
+      teachers: [
+        teacher(t1, '김하늘', { subject: '국어', homeroom: '1-1', isSub: false, isSeparated: true }),
+        teacher(t2, '이도윤', { subject: '수학', isClass2: false, maxPeriods: 2, isSeparated: true }),
+        teacher(t3, '박서준', {
+          subject: '영어',
+          notes: '부장',
+          isSpecial: true,
+          absences: { [p1]: { type: 'ALL' }, [p2]: { type: 'GRADE', target: 2 }, [p3]: { type: 'CLASS', target: '1-2' } },
+        }),
+        teacher(t4, '최유진', { isAbsentAll: true }),
+      ],
+      periods: [
+        { id: p1, date: '2025-07-01', name: '1교시' },
+        { id: p2, date: '2025-07-01', name: '2교시' },
+        { id: p3, date: '2025-07-02', name: '1교시' },
+      ],
+      classSubjects: { [p1]: { 1: '국어', 2: '수학' }, [p2]: { 1: '수업' }, [p3]: { 1: '수학', 2: '국어' } },
+      assignments: {},
+      validation: { shortage: true, required: 28, available: 7, logs: [], stats: [] },
+    });
+
+    // A clean document is left without asking.
+    await click(page, '[data-action="new"]');
+    assert.equal(await status(page), '새 프로젝트를 시작했습니다.');
+    assert.equal(await page.locator('#setup-grades tbody tr[data-grade]').count(), 0);
+
+    // Unsaved changes ask first: cancel keeps them, giving them up opens.
+    await click(page, '[data-intent="addGrade"]');
+    await page.keyboard.press('Control+KeyO');
+    await answerDialog(page, '취소');
+    assert.equal(await page.locator('#setup-grades tbody tr[data-grade]').count(), 1);
+    bridge.answer(first);
+    await page.keyboard.press('Control+KeyO');
+    await answerDialog(page, '저장하지 않음');
+    await waitForStatus(page, '문서를 불러왔습니다.');
+    await settle(page);
+    assert.equal(await page.locator('#setup-grades tbody tr[data-grade]').count(), 2);
+
+    // Opened and saved again, the document is the same text.
+    const second = join(dir, 'again.json');
+    bridge.answer(second);
+    await page.keyboard.press('Control+KeyS');
+    await waitForStatus(page, '문서를 저장했습니다');
+    assert.equal(readFileSync(second, 'utf8'), readFileSync(first, 'utf8'));
+
+    // Closing with unsaved changes asks; saving first and then cancelling
+    // the save dialog stays, and only giving the changes up closes.
+    await page.locator('[data-focus="rule:fatigueMain"]').fill('7');
+    await page.click('[data-window="close"]');
+    await answerDialog(page, '취소');
+    await page.click('[data-window="close"]');
+    await answerDialog(page, '저장');
+    await waitForStatus(page, '저장을 취소했습니다.');
+    assert.match(await page.textContent('.title-bar__document'), /●$/);
+    assert.ok(!bridge.calls.some((c) => c.name === 'close_window'));
+    await page.click('[data-window="close"]');
+    await answerDialog(page, '저장하지 않음');
+    await until(() => bridge.calls.at(-1).name === 'close_window', 'close_window');
+  });
+});
+
+// A roster workbook with a header row and the given [name, subject] rows,
+// written with openpyxl as a spreadsheet program would.
+function writeRoster(path, rows) {
+  const script = `
+import json, sys, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append(["성명", "담당교과", "담임", "참고사항"])
+for row in json.loads(sys.argv[2]):
+    sheet.append(row)
+book.save(sys.argv[1])
+`;
+  execFileSync('/usr/bin/python3', ['-c', script, path, JSON.stringify(rows)]);
+}
+
+test('imports roster workbooks, flags known names and rejects a hostile file', STEP, async () => {
+  await withApp({}, async ({ page, bridge, dir }) => {
+    await click(page, '[data-tab="teachers"]');
+    const template = join(dir, 'template.xlsx');
+    bridge.answer(template);
+    await click(page, '[data-intent="template"]');
+    await waitForStatus(page, `명단 양식을 저장했습니다: ${template}`);
+
+    const importFrom = async (path) => {
+      bridge.answer(path);
+      await click(page, '[data-intent="import"]');
+      await page.waitForSelector('#import-dialog[open]');
+    };
+    const addImported = async () => {
+      await page.click('#import-dialog button[value="add"]');
+      await settle(page);
+    };
+    await importFrom(template);
+    await addImported();
+    assert.equal(await status(page), '교사 1명을 명단에 추가했습니다.');
+
+    // A name the roster has and a name the file repeats are flagged and left
+    // out unless ticked; markup is a name like any other.
+    const roster = join(dir, 'roster.xlsx');
+    writeRoster(roster, [
+      ['김민수', '국어'],
+      ['박지은', '과학'],
+      ['박지은', '과학'],
+      [MARKUP, '<b>미술</b>'],
+    ]);
+    await importFrom(roster);
+    const preview = await page
+      .locator('#import-dialog tbody tr')
+      .evaluateAll((rows) => rows.map((r) => [r.querySelector('input').checked, r.cells[1].textContent, r.cells[2].textContent, r.cells[6].textContent]));
+    assert.deepEqual(preview, [
+      [false, '김민수', '국어', '이미 명단에 있음'],
+      [true, '박지은', '과학', ''],
+      [false, '박지은', '과학', '파일 안에서 중복'],
+      [true, MARKUP, '<b>미술</b>', ''],
+    ]);
+    await page.screenshot({ path: join(artifacts, 'import.png') });
+    await addImported();
+    assert.equal(await status(page), '교사 2명을 명단에 추가했습니다.');
+    const rows = page.locator('#roster .roster__row[data-id]');
+    assert.deepEqual(await page.locator('#roster [data-focus^="name:"]').evaluateAll((f) => f.map((x) => x.value)), [
+      '김민수',
+      '박지은',
+      MARKUP,
+    ]);
+    const ids = await rows.evaluateAll((r) => r.map((x) => x.dataset.id));
+    assert.equal(new Set(ids).size, 3);
+    for (const id of ids) assert.match(id, UUID);
+
+    // Markup shows as text wherever the name goes, and runs nothing.
+    await rows.nth(2).locator('[data-intent="openAbsences"]').click();
+    assert.equal(await page.textContent('#absence-panel h2'), `결시: ${MARKUP}`);
+    await rows.nth(2).locator('[data-intent="remove"]').click();
+    assert.match(await page.textContent('#ask-dialog .dialog__text'), new RegExp(MARKUP.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')));
+    await answerDialog(page, '취소');
+    assert.equal(await page.locator('img').count(), 1);
+    assert.equal(await page.locator('b').count(), 0);
+    assert.equal(await page.evaluate(() => window.__pwned), undefined);
+
+    // A cancelled dialog, then a text file named .xlsx: the failure's text is
+    // shown and the roster stays as it was.
+    await click(page, '[data-intent="import"]');
+    await waitForStatus(page, '명단 가져오기를 취소했습니다.');
+    const fake = join(dir, 'fake.xlsx');
+    writeFileSync(fake, 'this is not a workbook');
+    bridge.answer(fake);
+    await click(page, '[data-intent="import"]');
+    await waitForStatus(page, '명단 가져오기 실패: ');
+    assert.match(await status(page), /^명단 가져오기 실패: \S/);
+    assert.equal(await page.getAttribute('#status', 'data-tone'), 'error');
+    assert.equal(await page.locator('#import-dialog[open]').count(), 0);
+    assert.equal(await rows.count(), 3);
+  });
+});
+
+test('shows a stored document as it is and saves it unchanged', STEP, async () => {
+  const stored = JSON.stringify(
+    {
+      config: {
+        grades: [1, 2, 3],
+        classes: { 1: 2 },
+        subjects: ['<i>국어</i>'],
+        rules: { maxConsecutive: '3', excludeSubject: 0, balanceStrategy: 'COUNT' },
+        invigCounts: { 1: { class: 1 } },
+      },
+      teachers: [{ id: 't1', name: MARKUP, isMain: 'yes', isSub: 0, isClass2: false, isClass3: 0, maxPeriods: null }],
+      periods: [{ id: 'p1', date: '2025-07-01', name: '<i>1교시</i>' }],
+      classSubjects: { p1: { 1: '<b>국어</b>' } },
+      assignments: {},
+      validation: {},
+      memo: '키 순서와 한글이 그대로 남아야 합니다',
+    },
+    null,
+    2,
+  );
+  await withApp({ workingCopy: stored }, async ({ page, bridge, dir }) => {
+    const shown = async (selector, read) => page.$eval(selector, read);
+    const value = (f) => f.value;
+    const checked = (f) => f.checked;
+    const setupCases = [
+      ['[data-focus="count:classes:1"]', value, '2'],
+      ['[data-focus="count:classes:2"]', value, '0'],
+      ['[data-focus="invig:class:1"]', value, '1'],
+      ['[data-focus="invig:class:2"]', value, '2'],
+      ['[data-focus="rule:maxConsecutive"]', value, '3'],
+      ['[data-focus="rule:maxDailyDiff"]', value, '99'],
+      ['[data-focus="rule:balanceStrategy"]', (f) => f.selectedOptions[0].textContent, '횟수 균형'],
+      ['[data-focus="rule:excludeSubject"]', checked, false],
+      ['[data-focus="rule:excludeHomeroom"]', checked, true],
+      ['[data-focus="subject:p1:1"]', (f) => f.selectedOptions[0].textContent, '<b>국어</b>'],
+      ['[data-focus="period-name:p1"]', value, '<i>1교시</i>'],
+    ];
+    for (const [selector, read, expected] of setupCases) assert.equal(await shown(selector, read), expected, selector);
+
+    // Set flags allow when set; the class supervision flags deny only when false.
+    await click(page, '[data-tab="teachers"]');
+    const teacherCases = [
+      ['isMain', true],
+      ['isSub', false],
+      ['isClass1', true],
+      ['isClass2', false],
+      ['isClass3', true],
+      ['isHallway', false],
+    ];
+    for (const [key, expected] of teacherCases) assert.equal(await shown(`[data-focus="${key}:t1"]`, checked), expected, key);
+    assert.equal(await shown('[data-focus="maxPeriods:t1"]', value), '');
+    assert.equal(await page.locator('img').count(), 1);
+    assert.equal(await page.locator('b, i').count(), 0);
+    assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    assert.equal(await page.textContent('.title-bar__document'), '작업 사본');
+
+    const path = join(dir, 'same.json');
+    bridge.answer(path);
+    await page.keyboard.press('Control+KeyS');
+    await waitForStatus(page, '문서를 저장했습니다');
+    assert.equal(readFileSync(path, 'utf8'), stored);
+  });
+});
+
+test('a working copy that holds no project is shown, never overwritten', STEP, async () => {
+  await withApp({ workingCopy: '[1, 2, 3]' }, async ({ page, bridge, dir }) => {
+    assert.ok(await page.isVisible('#start-notice'));
+    assert.match(await page.textContent('#start-notice'), /목록\(항목 3개\)/);
+    assert.ok(await page.isHidden('#setup-view'));
+    assert.ok(await page.isDisabled('[data-action="save"]'));
+    await page.screenshot({ path: join(artifacts, 'start_notice.png') });
+    await page.keyboard.press('Control+KeyS');
+    await settle(page);
+    assert.ok(!bridge.calls.some((c) => c.name === 'save_data_dialog'));
+
+    await click(page, '[data-choice="empty"]');
+    assert.ok(await page.isHidden('#start-notice'));
+    assert.ok(await page.isVisible('#setup-grades'));
+    assert.ok(await page.isEnabled('[data-action="save"]'));
+    assert.equal(readFileSync(join(dir, 'timetable_data.json'), 'utf8'), '[1, 2, 3]');
+  });
+});
+
+// 150 teachers, 3 grades of 15 classes, 20 periods over 5 days.
+function schoolDocument() {
+  const grades = [1, 2, 3];
+  const perGrade = (value) => Object.fromEntries(grades.map((g) => [g, value]));
+  const subjects = ['국어', '수학', '영어', '과학', '사회', '한국사'];
+  const periods = [];
+  for (let day = 1; day <= 5; day++) {
+    for (let n = 1; n <= 4; n++) periods.push({ id: `p${day}${n}`, date: `2025-07-0${day}`, name: `${n}교시` });
+  }
+  const classSubjects = Object.fromEntries(
+    periods.map((p, i) => [p.id, perGrade(i % 7 === 6 ? '수업' : subjects[i % subjects.length])]),
+  );
+  const teachers = Array.from({ length: 150 }, (_, i) => ({
+    id: `t${i}`,
+    name: `교사${String(i + 1).padStart(3, '0')}`,
+    subject: subjects[i % subjects.length],
+    homeroom: i < 45 ? `${Math.floor(i / 15) + 1}-${(i % 15) + 1}` : '',
+    notes: '',
+    isMain: true,
+    isSub: true,
+    isHallway: true,
+    isSeparated: i % 3 !== 0,
+    isSpecial: i % 3 !== 1,
+    ...(i % 10 === 0 ? { absences: { p11: { type: 'ALL' } } } : {}),
+  }));
+  return {
+    config: {
+      grades,
+      classes: perGrade(15),
+      special: perGrade(1),
+      separated: perGrade(1),
+      hallways: perGrade(2),
+      subjects,
+      examDates: [],
+      rules: {},
+      invigCounts: {},
+    },
+    teachers,
+    periods,
+    classSubjects,
+    assignments: {},
+    validation: {},
+  };
+}
+
+test('a school-sized document: assignment run, export and render times', STEP, async () => {
+  await withApp({ workingCopy: JSON.stringify(schoolDocument()) }, async ({ page, bridge, dir }) => {
+    await click(page, '[data-action="run"]');
+    await waitForStatus(page, '자동 배정을 마쳤습니다');
+    const assigned = (await status(page)).match(/(\d+)건 배정/)[1];
+    assert.match(await page.textContent('#summary-list'), new RegExp(`배정${assigned}건`));
+    const workbook = join(dir, 'result.xlsx');
+    bridge.answer(workbook);
+    await click(page, '[data-action="export"]');
+    await waitForStatus(page, '결과 엑셀을 저장했습니다');
+    assert.equal(await status(page), `결과 엑셀을 저장했습니다: ${workbook}`);
+    assert.equal(readFileSync(workbook).subarray(0, 2).toString(), 'PK');
+
+    const times = (name) => page.evaluate((name) => performance.getEntriesByName(name).map((e) => Math.round(e.duration)), name);
+    await setField(page, page.locator('[data-focus="count:classes:1"]'), '14');
+    await click(page, '[data-tab="teachers"]');
+    await setField(page, page.locator('[data-focus="subject:t0"]'), '음악');
+    assert.equal(await page.locator('#roster .roster__row[data-id]').count(), 150);
+    await page.screenshot({ path: join(artifacts, 'teachers_school.png') });
+    console.log(`render ms, set-up view: ${await times('render:setup')}; teachers view: ${await times('render:teachers')}`);
+  });
+});
