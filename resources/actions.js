@@ -61,8 +61,23 @@ export async function runAssignment(store) {
   return describeRun(reply);
 }
 
+// Rebuilds the statistics and the verification after a manual change.
+export async function revalidate(store) {
+  const reply = await call('revalidate', store.doc);
+  if (!reply.success) return failed(`검증 실패: ${reply.error}`);
+  store.update({ validation: reply.validation });
+  return mapOf(reply.validation, 'verify').all_pass ? ok('다시 검증했습니다: 모든 검사 통과.') : failed('다시 검증했습니다: 위반 사항이 있습니다.');
+}
+
+// The reasons against giving `label` to the teacher in the period, [] when
+// there are none.
+export async function reasonsAgainst(doc, teacherId, periodId, label) {
+  const reply = await call('check_manual_assignment', doc, teacherId, periodId, label);
+  return reply.valid ? [] : String(reply.reason ?? '').split('\n');
+}
+
 export async function exportWorkbook(store) {
-  const reply = await call('export_excel', store.doc);
+  const reply = await call('export_excel', store.doc, '시험감독배정_최종결과.xlsx');
   return outcome(reply, '엑셀 내보내기', ({ path }) => `결과 엑셀을 저장했습니다: ${path}`);
 }
 

@@ -5,12 +5,15 @@
 import * as actions from './actions.js';
 import { call } from './bridge.js';
 import { $, keepingFocus } from './dom.js';
-import { emptyDocument, isMap, listOf } from './project.js';
+import { ManualChanges } from './manual_changes.js';
+import { countLabels, emptyDocument, isMap, listOf, mapOf } from './project.js';
 import { ROSTER_EDITS } from './roster_edits.js';
 import { SETUP_EDITS } from './setup_edits.js';
 import { Store } from './store.js';
 import { AskDialog } from './views/ask_dialog.js';
 import { ImportPreview } from './views/import_preview.js';
+import { LabelPicker } from './views/label_picker.js';
+import { ResultView } from './views/result_view.js';
 import { SetupView } from './views/setup_view.js';
 import { StartNotice } from './views/start_notice.js';
 import { StatusLine } from './views/status_line.js';
@@ -18,6 +21,7 @@ import { SummaryPanel } from './views/summary_panel.js';
 import { TeachersView } from './views/teachers_view.js';
 import { TitleBar } from './views/title_bar.js';
 import { Toolbar } from './views/toolbar.js';
+import { ValidationView } from './views/validation_view.js';
 import { wireWindowControls } from './window_controls.js';
 
 const store = new Store(emptyDocument());
@@ -28,7 +32,12 @@ const toolbar = new Toolbar($('#toolbar'));
 const askDialog = new AskDialog($('#ask-dialog'));
 const importPreview = new ImportPreview($('#import-dialog'));
 const notice = new StartNotice($('#start-notice'));
-const views = { setup: new SetupView($('#setup-view')), teachers: new TeachersView($('#teachers-view')) };
+const views = {
+  setup: new SetupView($('#setup-view')),
+  teachers: new TeachersView($('#teachers-view')),
+  result: new ResultView($('#result-view')),
+  validation: new ValidationView($('#validation-view')),
+};
 
 let currentTab = 'setup';
 let hasDocument = false;
@@ -64,7 +73,7 @@ function renderNow() {
   drawn = store.doc;
   const view = views[currentTab];
   // Measured so that render times can be read from the page (performance
-  // entries "render:setup", "render:teachers").
+  // entries "render:setup", "render:teachers", "render:result"..).
   const start = performance.now();
   keepingFocus(view.root, () => view.render(store.doc));
   performance.measure(`render:${currentTab}`, { start, end: performance.now() });
@@ -80,6 +89,7 @@ function showTab(name) {
 
 function showDocument() {
   hasDocument = true;
+  manualChanges.forget();
   notice.hide();
   toolbar.setState({ busy, hasDocument });
   showTab(currentTab);
@@ -155,7 +165,17 @@ const TOOLBAR_ACTIONS = {
     if (hasDocument) await save();
   },
   async run() {
+    commitTyping();
+    if (countLabels(mapOf(store.doc, 'assignments')) > 0) {
+      const answer = await askDialog.ask('자동 배정 다시 실행', '지금 있는 배정과 손으로 고친 내용을 새 배정으로 바꿉니다. 계속할까요?', [
+        { value: 'run', label: '다시 배정', tone: 'primary' },
+        { value: 'cancel', label: '취소' },
+      ]);
+      if (answer !== 'run') return;
+    }
+    const before = mapOf(store.doc, 'assignments');
     await whileBusy('자동 배정 중…', () => actions.runAssignment(store));
+    if (mapOf(store.doc, 'assignments') !== before) manualChanges.forget();
   },
   async export() {
     await whileBusy('엑셀로 내보내는 중…', () => actions.exportWorkbook(store));
@@ -170,18 +190,31 @@ function runToolbarAction(action) {
 toolbar.bindAction(runToolbarAction);
 toolbar.bindTab(showTab);
 
-const SHORTCUTS = { KeyN: 'new', KeyO: 'open', KeyS: 'save' };
+const SHORTCUTS = { KeyN: 'new', KeyO: 'open', KeyS: 'save', KeyZ: 'undo', KeyY: 'redo' };
+const SHIFTED_SHORTCUTS = { KeyZ: 'redo' };
 // By key position, so that the shortcuts work with the Korean keyboard layout too.
 document.addEventListener('keydown', (event) => {
-  const action = SHORTCUTS[event.code];
-  if (!action || !(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+  const action = (event.shiftKey ? SHIFTED_SHORTCUTS : SHORTCUTS)[event.code];
+  if (!action) return;
+  // A field keeps its own undo of what is typed in it.
+  const isStep = action === 'undo' || action === 'redo';
+  if (isStep && event.target instanceof HTMLInputElement) return;
   event.preventDefault();
-  runToolbarAction(action);
+  if (isStep) stepHistory(action);
+  else runToolbarAction(action);
 });
 
 // Set-up view ------------------------------------------------------------
 
-views.setup.bindEdit((edit) => store.edit((draft) => SETUP_EDITS[edit.type](draft, edit)));
+// An edit of the set-up or the roster: the manual changes of assignments
+// made before it may no longer fit the document, so they stop being undoable.
+function editSetUp(change) {
+  manualChanges.forget();
+  store.edit(change);
+}
+
+views.setup.bindEdit((edit) => editSetUp((draft) => SETUP_EDITS[edit.type](draft, edit)));
 views.setup.bindIntent(async (intent) => {
   if (intent.type === 'removeGrade') {
     const sure = await confirmRemoval(`${intent.grade}학년 삭제`, `${intent.grade}학년의 교실 수, 감독 인원과 시간표 과목을 함께 지웁니다.`);
@@ -191,7 +224,7 @@ views.setup.bindIntent(async (intent) => {
     const sure = await confirmRemoval(`${intent.date} 삭제`, '이 날의 교시와 그 교시의 과목, 결시, 배정을 함께 지웁니다.');
     if (!sure) return;
   }
-  store.edit((draft) => SETUP_EDITS[intent.type](draft, { ...intent, periodId: crypto.randomUUID() }));
+  editSetUp((draft) => SETUP_EDITS[intent.type](draft, { ...intent, periodId: crypto.randomUUID() }));
 });
 
 // Teachers view ----------------------------------------------------------
@@ -210,7 +243,7 @@ async function importRoster() {
     status.show({ text: '명단 가져오기를 취소했습니다.', tone: 'info' });
     return;
   }
-  store.edit((draft) =>
+  editSetUp((draft) =>
     ROSTER_EDITS.addImported(draft, { records: chosen.map((record) => ({ id: crypto.randomUUID(), record })) }),
   );
   status.show({ text: `교사 ${chosen.length}명을 명단에 추가했습니다.`, tone: 'ok' });
@@ -223,22 +256,66 @@ async function removeTeachers(ids) {
     .map((t) => t.name || '(이름 없음)');
   const shown = names.length > 5 ? `${names.slice(0, 5).join(', ')} 외 ${names.length - 5}명` : names.join(', ');
   if (!(await confirmRemoval(`교사 ${ids.length}명 삭제`, `${shown}을(를) 명단과 배정에서 지웁니다.`))) return;
-  store.edit((draft) => ROSTER_EDITS.remove(draft, { ids }));
+  editSetUp((draft) => ROSTER_EDITS.remove(draft, { ids }));
 }
 
-views.teachers.bindEdit((edit) => store.edit((draft) => ROSTER_EDITS[edit.type](draft, edit)));
+views.teachers.bindEdit((edit) => editSetUp((draft) => ROSTER_EDITS[edit.type](draft, edit)));
 views.teachers.bindIntent((intent) => {
   const handlers = {
     add() {
       const id = crypto.randomUUID();
       views.teachers.focusNameOf(id);
-      store.edit((draft) => ROSTER_EDITS.add(draft, { id }));
+      editSetUp((draft) => ROSTER_EDITS.add(draft, { id }));
     },
     remove: () => removeTeachers(intent.ids),
     import: importRoster,
     template: () => whileBusy('명단 양식을 저장하는 중…', actions.saveTemplate),
   };
   Promise.resolve(handlers[intent.type]()).catch(report);
+});
+
+// Result and validation views ------------------------------------------
+
+// Whether the user makes a change despite the check's reasons against it.
+async function confirmDespite(reasons) {
+  if (reasons.length === 0) return true;
+  const answer = await askDialog.ask('규칙 위반 확인', `이 배정은 규칙에 맞지 않습니다.\n${reasons.join('\n')}`, [
+    { value: 'cancel', label: '취소' },
+    { value: 'apply', label: '그래도 배정', tone: 'danger' },
+  ]);
+  return answer === 'apply';
+}
+
+// Rebuilds statistics and verification after a manual change, measured
+// (performance entries "revalidate"); `done` tells what was changed.
+function revalidateAfter(done) {
+  return whileBusy('다시 검증하는 중…', async () => {
+    const start = performance.now();
+    const outcome = await actions.revalidate(store);
+    performance.measure('revalidate', { start, end: performance.now() });
+    return { ...outcome, text: `${done} ${outcome.text}` };
+  });
+}
+
+const manualChanges = new ManualChanges({
+  store,
+  picker: new LabelPicker($('#label-dialog')),
+  confirm: confirmDespite,
+  revalidate: revalidateAfter,
+  show: (outcome) => status.show(outcome),
+});
+
+function stepHistory(step) {
+  if (busy || document.querySelector('dialog[open]') || !hasDocument) return;
+  manualChanges.step(step).catch(report);
+}
+
+views.result.bindCell((cell) => {
+  if (!busy) manualChanges.change(cell).catch(report);
+});
+views.validation.bindShow((name) => {
+  showTab('result');
+  views.result.reveal(name);
 });
 
 // Title bar --------------------------------------------------------------

@@ -140,3 +140,25 @@ export function dayAfter(date) {
   next.setUTCDate(next.getUTCDate() + 1);
   return next.toISOString().slice(0, 10);
 }
+
+const WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
+
+// "3월 4일(화)" for "2025-03-04", as the result workbook heads a day; a text
+// that is no date is shown as it is.
+export function dateHeading(date) {
+  const parts = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(String(date));
+  if (!parts) return String(date);
+  const [year, month, day] = parts.slice(1).map(Number);
+  const weekday = new Date(Date.UTC(year, month - 1, day)).getUTCDay();
+  return `${month}월 ${day}일(${WEEKDAYS[weekday]})`;
+}
+
+// The periods in period order, cut into days: [{ date, periods }].
+export function periodDays(doc) {
+  const days = [];
+  for (const period of sortedPeriods(doc)) {
+    if (days.at(-1)?.date !== period.date) days.push({ date: period.date, periods: [] });
+    days.at(-1).periods.push(period);
+  }
+  return days;
+}

@@ -19,21 +19,41 @@ function invigCount(config, grade, kind) {
 
 const perRoom = (count) => (count >= 2 ? 2 : 1);
 
-// Seats of one period whose subjects per grade are `subjects`.
-function seatsOfPeriod(config, subjects) {
-  let seats = 0;
+// The labels of the seats of one period whose subjects per grade are
+// `subjects`, in the order the automatic assignment fills them.
+function seatLabelsOf(config, subjects) {
+  const labels = [];
   for (const grade of listOf(config, 'grades').map(String)) {
     const subject = subjects[grade];
     if (!subject) continue;
     const classes = roomCount(mapOf(config, 'classes')[grade]);
-    seats += subject === '수업' ? classes : classes * perRoom(invigCount(config, grade, 'class'));
-    for (const { kind } of ROOM_KINDS) {
-      seats += roomCount(mapOf(config, kind)[grade]) * perRoom(invigCount(config, grade, kind));
+    const paired = perRoom(invigCount(config, grade, 'class')) === 2;
+    for (let c = 1; c <= classes; c++) {
+      if (subject === '수업') {
+        labels.push(`${grade}-${c}(수업)`);
+      } else {
+        labels.push(`${grade}-${c}(정)`);
+        if (paired) labels.push(`${grade}-${c}(부)`);
+      }
     }
-    if (subject !== '수업') seats += roomCount(mapOf(config, 'hallways')[grade]);
+    for (const { kind, word } of ROOM_KINDS) {
+      const rooms = numberedNames(grade, word, roomCount(mapOf(config, kind)[grade]));
+      const roomPaired = perRoom(invigCount(config, grade, kind)) === 2;
+      for (const room of rooms) labels.push(...(roomPaired ? [room, `${room}(부)`] : [room]));
+    }
+    if (subject !== '수업') labels.push(...numberedNames(grade, '복', roomCount(mapOf(config, 'hallways')[grade])));
   }
-  return seats;
+  return labels;
 }
+
+// "2학년(특수)" for a single room or post, "2학년(특수1)", "2학년(특수2)".. for more.
+function numberedNames(grade, word, count) {
+  return Array.from({ length: count }, (_, i) => `${grade}학년(${word}${count === 1 ? '' : i + 1})`);
+}
+
+// The seats of a period (by id) as labels.
+export const seatLabels = (doc, periodId) =>
+  seatLabelsOf(mapOf(doc, 'config'), mapOf(mapOf(doc, 'classSubjects'), periodId));
 
 function periodsAbsentAll(teacher) {
   return Object.values(mapOf(teacher, 'absences')).filter((a) => isMap(a) && a.type === 'ALL').length;
@@ -55,7 +75,7 @@ export function seatPlan(doc) {
   for (const period of sortedPeriods(doc)) {
     const day = days.get(period.date) ?? { date: period.date, periods: 0, seats: 0 };
     day.periods += 1;
-    day.seats += seatsOfPeriod(config, mapOf(classSubjects, period.id));
+    day.seats += seatLabelsOf(config, mapOf(classSubjects, period.id)).length;
     days.set(period.date, day);
   }
   const periodCount = listOf(doc, 'periods').length;
@@ -70,9 +90,6 @@ export function seatPlan(doc) {
 export function roomNames(config, grade) {
   const names = [];
   for (let c = 1; c <= roomCount(mapOf(config, 'classes')[grade]); c++) names.push(`${grade}-${c}`);
-  for (const { kind, word } of ROOM_KINDS) {
-    const count = roomCount(mapOf(config, kind)[grade]);
-    for (let i = 1; i <= count; i++) names.push(count === 1 ? `${grade}학년(${word})` : `${grade}학년(${word}${i})`);
-  }
+  for (const { kind, word } of ROOM_KINDS) names.push(...numberedNames(grade, word, roomCount(mapOf(config, kind)[grade])));
   return names;
 }

@@ -48,6 +48,8 @@ async function waitForStatus(page, text) {
   } catch (error) {
     throw new Error(`status "${await status(page)}" instead of "${text}…": ${error.message}`);
   }
+  // The views draw what the operation changed on the next frame.
+  await settle(page);
 }
 
 async function click(page, selector) {
@@ -544,7 +546,7 @@ function schoolDocument() {
   };
 }
 
-test('a school-sized document: assignment run, export and render times', STEP, async () => {
+test('a school-sized document: assignment run, export, render and manual-change times', STEP, async () => {
   await withApp({ workingCopy: JSON.stringify(schoolDocument()) }, async ({ page, bridge, dir }) => {
     await click(page, '[data-action="run"]');
     await waitForStatus(page, '자동 배정을 마쳤습니다');
@@ -564,5 +566,239 @@ test('a school-sized document: assignment run, export and render times', STEP, a
     assert.equal(await page.locator('#roster .roster__row[data-id]').count(), 150);
     await page.screenshot({ path: join(artifacts, 'teachers_school.png') });
     console.log(`render ms, set-up view: ${await times('render:setup')}; teachers view: ${await times('render:teachers')}`);
+
+    // The result grid, and a manual change: check, revalidate, render.
+    await click(page, '[data-tab="result"]');
+    const seat = page.locator('#result-view tr[data-teacher="t5"] .result-grid__cell:not(:empty)').first();
+    const periodId = await seat.getAttribute('data-period');
+    await click(page, `#result-view tr[data-teacher="t6"] td[data-period="${periodId}"]`);
+    await page.fill('#label-dialog .picker__text', '3학년(복)');
+    await page.press('#label-dialog .picker__text', 'Enter');
+    await page.waitForFunction(() => document.querySelector('#ask-dialog').open || document.querySelector('#status').textContent.includes('배정.'));
+    if (await page.locator('#ask-dialog[open]').count()) await answerDialog(page, '그래도 배정');
+    await waitForStatus(page, '교사007: 3학년(복) 배정.');
+    await page.screenshot({ path: join(artifacts, 'result_school.png') });
+    console.log(
+      `result grid render ms: ${await times('render:result')}; manual change ms, check: ${await times('check')}, ` +
+        `revalidate: ${await times('revalidate')}`,
+    );
+  });
+});
+
+// The shared table of label cases, judged by the pages' label modules in
+// the browser: the program's test reads the same table.
+test('the pages judge the shared label cases as the program does', STEP, async () => {
+  const { cases, checks } = JSON.parse(readFileSync(join(sourceDir, 'tests', 'label_cases.json'), 'utf8'));
+  await withApp({}, async ({ page }) => {
+    const judged = await page.evaluate(async (labels) => {
+      const { parseLabel, roleKey, gradeOf } = await import('./labels.js');
+      return labels.map((label) => {
+        const { area, mark } = parseLabel(label);
+        return [label, area, mark, roleKey(label), gradeOf(area)];
+      });
+    }, cases.map(([label]) => label));
+    assert.deepEqual(judged, cases);
+
+    const checked = await page.evaluate(async (checks) => {
+      const { checkLabel } = await import('./label_check.js');
+      return checks.map((c) => checkLabel(c.teacher, 'P', c.label, c.classSubjects, c.rules));
+    }, checks);
+    assert.deepEqual(checked, checks.map((c) => c.problems));
+
+    // The per-room table orders areas by their numbers, in any script, and
+    // puts the main invigilator before the second in a cell.
+    const table = await page.evaluate(async () => {
+      const { roomTable } = await import('./room_table.js');
+      const doc = {
+        teachers: [
+          { id: 'a', name: '가' },
+          { id: 'b', name: '나' },
+        ],
+        assignments: {
+          a: { p1: '1-10(부)', p2: '1학년(복2)', p3: '2-9(정)', p4: '１-３(정)', p5: '10-1(정)', p6: '1-2(부)' },
+          b: { p1: '1-10(정)', p2: '1학년(복)', p6: '1-2' },
+        },
+      };
+      return roomTable(doc).map(({ area, entries }) => [area, Object.fromEntries(entries)]);
+    });
+    assert.deepEqual(table, [
+      ['1-2', { p6: ['가(부)', '나'] }],
+      ['１-３', { p4: ['가(정)'] }],
+      ['1-10', { p1: ['나(정)', '가(부)'] }],
+      ['1학년(복)', { p2: ['가(2)', '나'] }],
+      ['2-9', { p3: ['가(정)'] }],
+      ['10-1', { p5: ['가(정)'] }],
+    ]);
+  });
+});
+
+const SAMPLE = readFileSync(join(sourceDir, 'examples', 'school.json'), 'utf8');
+const cell = (page, teacherId, periodId) => page.locator(`#result-view tr[data-teacher="${teacherId}"] td[data-period="${periodId}"]`);
+const check = (page, number) => page.locator('#validation-view .check').nth(number - 1);
+const operations = (bridge) => bridge.calls.map((c) => c.name);
+
+async function pickFor(page, teacherId, periodId) {
+  await cell(page, teacherId, periodId).click();
+  await page.waitForSelector('#label-dialog[open]');
+}
+
+async function typeLabel(page, label) {
+  await page.fill('#label-dialog .picker__text', label);
+  await page.press('#label-dialog .picker__text', 'Enter');
+}
+
+test('the result and validation views: run, checked manual changes, undo and redo, export', STEP, async () => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page, bridge, dir }) => {
+    await click(page, '[data-action="run"]');
+    await waitForStatus(page, '자동 배정을 마쳤습니다');
+    await click(page, '[data-tab="result"]');
+    assert.deepEqual(await page.locator('.result-grid__day').allTextContents(), ['7월 1일(화)', '7월 2일(수)', '7월 3일(목)']);
+    assert.equal(await page.locator('#result-view tr[data-teacher]').count(), 60);
+    // Every label is coloured by its role class.
+    const roles = await page.locator('.result-grid__cell:not(:empty)').evaluateAll((cells) =>
+      cells.map((c) => [c.textContent, c.className.match(/role--(\w+)/)?.[1]]),
+    );
+    assert.ok(roles.length > 100);
+    const expected = (label) =>
+      label.includes('(수업)') ? 'cls' : label.includes('(정)') ? 'main' : label.includes('(부)') ? 'sub' : label.includes('복') ? 'hall' : label.includes('분리') ? 'sep' : 'sp';
+    for (const [label, style] of roles) assert.equal(style, expected(label), label);
+    await page.screenshot({ path: join(artifacts, 'result.png') });
+
+    // The per-room grid: one row per room or post, its invigilators per period.
+    await click(page, '#result-view [data-mode="rooms"]');
+    const rooms = await page.locator('#result-view tbody th').allTextContents();
+    assert.equal(rooms[0], '1-1');
+    assert.ok(rooms.includes('3학년(복)') && rooms.indexOf('1-5') < rooms.indexOf('1학년(특수)'), rooms.join());
+    const firstRoom = await page.locator('#result-view tbody tr').first().locator('td').first().textContent();
+    assert.match(firstRoom, /^\S+\(정\)\n\S+\(부\)$/);
+    await page.screenshot({ path: join(artifacts, 'result_rooms.png') });
+    await click(page, '#result-view [data-mode="teachers"]');
+
+    // A run over existing assignments asks first; cancelled, nothing runs.
+    await click(page, '[data-action="run"]');
+    await answerDialog(page, '취소');
+    assert.equal(operations(bridge).filter((name) => name === 'run_algorithm').length, 1);
+
+    // A label the check refuses: warned of while typed, its reasons shown,
+    // and cancelling changes nothing.
+    const before = await cell(page, 't01', 'p01').textContent();
+    await pickFor(page, 't01', 'p01');
+    await page.fill('#label-dialog .picker__text', '2학년(특수)');
+    assert.equal(await page.textContent('#label-dialog .picker__warning'), '특수학급 권한 없음\n본인 담당교과(국어) 배정 위반');
+    await page.press('#label-dialog .picker__text', 'Enter');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.equal(await page.textContent('#ask-dialog .dialog__text'), '이 배정은 규칙에 맞지 않습니다.\n특수학급 권한 없음\n본인 담당교과(국어) 배정 위반');
+    await answerDialog(page, '취소');
+    await waitForStatus(page, '배정 변경을 취소했습니다.');
+    assert.equal(await cell(page, 't01', 'p01').textContent(), before);
+    assert.ok(!operations(bridge).includes('revalidate'));
+
+    // Confirmed despite the reasons: made, revalidated, the teacher marked.
+    await pickFor(page, 't01', 'p01');
+    await typeLabel(page, '2학년(특수)');
+    await answerDialog(page, '그래도 배정');
+    await waitForStatus(page, '전재원: 2학년(특수) 배정. 다시 검증했습니다: 위반 사항이 있습니다.');
+    assert.equal(await cell(page, 't01', 'p01').textContent(), '2학년(특수)');
+    assert.match(await cell(page, 't01', 'p01').getAttribute('class'), /role--sp/);
+    assert.match(await page.locator('#result-view tr[data-teacher="t01"]').getAttribute('class'), /is-marked/);
+    await click(page, '[data-tab="validation"]');
+    assert.equal(await check(page, 3).locator('.check__verdict').textContent(), '위반');
+    assert.deepEqual(await check(page, 3).locator('.check__message').allTextContents(), ['[전재원] 특수학급 권한 없음']);
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다. 다시 검증했습니다: 모든 검사 통과.');
+
+    // A cleared seat fails check 1 and offers the seat in the picker; undo
+    // and redo each revalidate.
+    await click(page, '[data-tab="result"]');
+    const occupied = page.locator('#result-view tr[data-teacher="t02"] .result-grid__cell:not(:empty)').first();
+    const seat = await occupied.textContent();
+    const periodId = await occupied.getAttribute('data-period');
+    await pickFor(page, 't02', periodId);
+    await click(page, '[data-pick="clear"]');
+    await page.waitForFunction(() => document.querySelector('#status').textContent.includes('배정을 비웠습니다'));
+    await settle(page);
+    assert.equal(await cell(page, 't02', periodId).textContent(), '');
+    await pickFor(page, 't02', periodId);
+    assert.deepEqual(await page.locator('#label-dialog [data-seat]').allTextContents(), [seat]);
+    await click(page, '[data-pick="cancel"]');
+    await click(page, '[data-tab="validation"]');
+    assert.equal(await check(page, 1).locator('.check__name').textContent(), '1. 모든 구역/학급 배정 완료 (누락 없음)');
+    assert.equal(await check(page, 1).locator('.check__verdict').textContent(), '위반');
+    assert.match(await check(page, 1).locator('.check__message').first().textContent(), new RegExp(`배정 누락`));
+    await page.screenshot({ path: join(artifacts, 'validation.png') });
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다. 다시 검증했습니다: 모든 검사 통과.');
+    assert.equal(await check(page, 1).locator('.check__verdict').textContent(), '통과');
+    await page.keyboard.press('Control+Shift+z');
+    await waitForStatus(page, '다시 했습니다. 다시 검증했습니다: 위반 사항이 있습니다.');
+    assert.equal(await check(page, 1).locator('.check__verdict').textContent(), '위반');
+    // Its message leads to the period in the result grid.
+    await click(page, '#validation-view .check__message[data-named]');
+    assert.equal(await page.isVisible('#result-view'), true);
+    const named = await page.locator('#result-view th.is-focused').getAttribute('data-named');
+    assert.ok((await check(page, 1).locator('.check__message').textContent()).startsWith(`[${named}]`));
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다.');
+
+    // A swap of two teachers' labels in one period is one change, checked both ways.
+    await click(page, '[data-tab="result"]');
+    await pickFor(page, 't02', periodId);
+    await page.click('#label-dialog .picker__swap summary');
+    const partner = page.locator('#label-dialog [data-holder]').first();
+    const partnerId = await partner.getAttribute('data-holder');
+    const partnerSeat = (await partner.textContent()).split(' · ')[0];
+    await page.screenshot({ path: join(artifacts, 'picker.png') });
+    await partner.click();
+    await page.waitForFunction(
+      () => document.querySelector('#ask-dialog').open || document.querySelector('#status').textContent.includes('맞바꿨습니다'),
+    );
+    if (await page.locator('#ask-dialog[open]').count()) {
+      assert.match(await page.textContent('#ask-dialog .dialog__text'), /\(.+\): /);
+      await answerDialog(page, '그래도 배정');
+    }
+    await page.waitForFunction(() => document.querySelector('#status').textContent.includes('맞바꿨습니다'));
+    await settle(page);
+    assert.equal(await cell(page, 't02', periodId).textContent(), partnerSeat);
+    assert.equal(await cell(page, partnerId, periodId).textContent(), seat);
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다.');
+    assert.equal(await cell(page, 't02', periodId).textContent(), seat);
+    assert.equal(await cell(page, partnerId, periodId).textContent(), partnerSeat);
+
+    // The statistics sort by a clicked column; the chart has a row per teacher.
+    await click(page, '[data-tab="validation"]');
+    await click(page, '#validation-view th[data-sort="total"]');
+    const totals = (await page.locator('#validation-view .stats tbody td:nth-child(2)').allTextContents()).map(Number);
+    assert.deepEqual(totals, [...totals].sort((a, b) => b - a));
+    assert.equal(await page.locator('#validation-view .chart .chart__name').count(), 60);
+
+    // Export proposes the result file name and reports where it went.
+    const workbook = join(dir, '결과.xlsx');
+    bridge.answer(workbook);
+    await click(page, '[data-action="export"]');
+    await waitForStatus(page, `결과 엑셀을 저장했습니다: ${workbook}`);
+    assert.equal(bridge.calls.at(-1).args[1], '시험감독배정_최종결과.xlsx');
+    // The program's own workbook reader opens it.
+    bridge.answer(workbook);
+    const read = await bridge.forward('upload_excel', '[]');
+    assert.equal(JSON.parse(read.payload).success, true, read.payload);
+  });
+});
+
+test('a run short of invigilators keeps the assignments and shows the shortage', STEP, async () => {
+  const sample = JSON.parse(SAMPLE);
+  const short = { ...sample, teachers: sample.teachers.slice(0, 5), assignments: { t01: { p01: '1-1(정)' } } };
+  await withApp({ workingCopy: JSON.stringify(short) }, async ({ page }) => {
+    await click(page, '[data-action="run"]');
+    await answerDialog(page, '다시 배정');
+    await waitForStatus(page, '감독 가능 인원이 부족해 배정하지 않았습니다 (필요 ');
+    const [, required, available] = (await status(page)).match(/필요 (\d+)자리, 가능 (\d+)자리/);
+    await click(page, '[data-tab="validation"]');
+    assert.equal(
+      await page.textContent('.validation__shortage'),
+      `감독 인원 부족: 필요 ${required}자리, 가능 ${available}자리 (${required - available}자리 부족)`,
+    );
+    await click(page, '[data-tab="result"]');
+    assert.equal(await cell(page, 't01', 'p01').textContent(), '1-1(정)');
   });
 });

@@ -1,0 +1,162 @@
+// 배정 결과: the teacher × period grid, the periods grouped by day under the
+// workbook's day headings, each teacher's duties and workload beside the
+// name, and every cell coloured by its label's role class; or, switched,
+// the room × period grid of who invigilates where. Teachers and periods
+// that a failing check names are marked. A click on a teacher's cell asks
+// for a change of that cell (bindCell).
+
+import { box, button, el, withData } from '../dom.js';
+import { failureNames } from '../failure_marks.js';
+import { isPresent, roleKey } from '../labels.js';
+import { dateHeading, isMap, listOf, mapOf, periodDays } from '../project.js';
+import { roomTable } from '../room_table.js';
+import { loadCounter } from '../teacher_load.js';
+
+// Role classes as class-name suffixes.
+const ROLE_STYLE = { 정: 'main', 부: 'sub', 복도: 'hall', 분리: 'sep', 수업: 'cls', 특수: 'sp' };
+
+const MODES = [
+  ['teachers', '교사별'],
+  ['rooms', '학급별'],
+];
+
+const HINTS = {
+  teachers: '칸을 누르면 배정을 바꿀 수 있습니다. 되돌리기 Ctrl+Z, 다시 하기 Ctrl+Y',
+  rooms: '학급별 보기에서는 고칠 수 없습니다. 배정을 바꾸려면 교사별 보기에서 칸을 누르세요.',
+};
+
+export class ResultView {
+  root;
+  #table;
+  #modes;
+  #hint;
+  #mode = 'teachers';
+  #doc = {};
+
+  constructor(root) {
+    this.root = root;
+    this.#table = el('table', 'result-grid');
+    this.#hint = el('span', 'result__hint');
+    this.#modes = box('div', 'result__modes', ...MODES.map(([mode, text]) => button(text, { mode }, 'result__mode')));
+    this.#modes.addEventListener('click', (event) => {
+      const choice = event.target.closest('[data-mode]');
+      if (choice) this.#show(choice.dataset.mode);
+    });
+    const legend = box(
+      'div',
+      'result__legend',
+      this.#modes,
+      ...Object.entries(ROLE_STYLE).map(([role, style]) => el('span', `result__chip role--${style}`, role)),
+      this.#hint,
+    );
+    this.root.append(legend, box('div', 'result__scroll', this.#table));
+  }
+
+  // handler({ teacherId, periodId }) when a teacher's cell is chosen.
+  bindCell(handler) {
+    this.#table.addEventListener('click', (event) => {
+      const cell = event.target.closest('tr[data-teacher] > td[data-period]');
+      if (cell) handler({ teacherId: cell.parentElement.dataset.teacher, periodId: cell.dataset.period });
+    });
+  }
+
+  // Brings the teacher row, period or day that `name` (a teacher's name,
+  // "date period" or a date) stands for into sight, outlined.
+  reveal(name) {
+    if (this.#mode !== 'teachers') this.#show('teachers');
+    const target = [...this.#table.querySelectorAll('tr[data-teacher] > th, th[data-named]')].find((cell) =>
+      cell.dataset.named === name || (!cell.dataset.named && cell.textContent === name),
+    );
+    if (!target) return;
+    target.scrollIntoView({ block: 'center', inline: 'center' });
+    target.classList.add('is-focused');
+  }
+
+  render(doc) {
+    this.#doc = doc;
+    for (const choice of this.#modes.children) choice.setAttribute('aria-pressed', String(choice.dataset.mode === this.#mode));
+    this.root.dataset.mode = this.#mode;
+    this.#hint.textContent = HINTS[this.#mode];
+    const days = periodDays(doc);
+    const periods = days.flatMap((day) => day.periods);
+    const teachers = listOf(doc, 'teachers').filter(isMap);
+    if (teachers.length === 0 || periods.length === 0) {
+      this.#table.replaceChildren(
+        box('tbody', '', box('tr', '', el('td', 'grid__empty', '교사와 시험 교시를 먼저 입력하세요.'))),
+      );
+      return;
+    }
+    const marked = failureNames(doc);
+    const dayStarts = new Set(days.map((day) => day.periods[0]));
+    const body =
+      this.#mode === 'teachers' ? this.#teacherRows(doc, teachers, periods, dayStarts, marked) : this.#roomRows(doc, periods, dayStarts);
+    const leading = this.#mode === 'teachers' ? ['교사', '총 / 피로도'] : ['학급'];
+    this.#table.replaceChildren(head(leading, days, marked), body);
+  }
+
+  #show(mode) {
+    this.#mode = mode;
+    this.render(this.#doc);
+  }
+
+  #teacherRows(doc, teachers, periods, dayStarts, marked) {
+    const assignments = mapOf(doc, 'assignments');
+    const countLoad = loadCounter(doc);
+    const rows = teachers.map((teacher) => {
+      const labels = mapOf(assignments, teacher.id);
+      const { total, workload } = countLoad(labels);
+      const row = withData(el('tr'), { teacher: teacher.id });
+      if (marked.has(String(teacher.name))) row.classList.add('is-marked');
+      row.append(el('th', 'result-grid__name', String(teacher.name ?? '')), el('td', 'result-grid__load', `${total} / ${workload}`));
+      // Thousands of cells: each is made with one class name and no helper.
+      for (const period of periods) {
+        const label = labels[period.id];
+        const cell = document.createElement('td');
+        let className = dayStarts.has(period) ? 'result-grid__cell is-day-start' : 'result-grid__cell';
+        if (isPresent(label)) {
+          className += ` role--${ROLE_STYLE[roleKey(label)]}`;
+          cell.textContent = label;
+        }
+        cell.className = className;
+        cell.dataset.period = period.id;
+        row.append(cell);
+      }
+      return row;
+    });
+    return box('tbody', '', ...rows);
+  }
+
+  #roomRows(doc, periods, dayStarts) {
+    const rows = roomTable(doc).map(({ area, entries }) => {
+      const row = box('tr', '', el('th', 'result-grid__name', area));
+      for (const period of periods) {
+        const cell = el('td', 'result-grid__room', (entries.get(period.id) ?? []).join('\n'));
+        if (dayStarts.has(period)) cell.classList.add('is-day-start');
+        row.append(cell);
+      }
+      return row;
+    });
+    return box('tbody', '', ...rows);
+  }
+}
+
+// The two heading rows: the leading columns, then each day's heading over
+// its periods' names.
+function head(leading, days, marked) {
+  const dayRow = box('tr', '', ...leading.map((text, i) => el('th', i === 0 ? 'result-grid__name' : 'result-grid__load', text)));
+  for (const corner of dayRow.children) corner.rowSpan = 2;
+  const periodRow = el('tr');
+  for (const day of days) {
+    const heading = withData(el('th', 'result-grid__day', dateHeading(day.date)), { named: String(day.date) });
+    heading.colSpan = day.periods.length;
+    dayRow.append(heading);
+    for (const [index, period] of day.periods.entries()) {
+      const named = `${period.date} ${period.name}`;
+      const th = withData(el('th', 'result-grid__period', String(period.name)), { named });
+      if (index === 0) th.classList.add('is-day-start');
+      if (marked.has(named)) th.classList.add('is-marked');
+      periodRow.append(th);
+    }
+  }
+  return box('thead', '', dayRow, periodRow);
+}
