@@ -1,8 +1,12 @@
 // The desktop program's real window on a virtual 1920x1080 screen with a
 // window manager: where it opens, the page-to-program bridge, a real save
 // dialog answered from the keyboard, the title bar's buttons and dragging,
-// and the exit status after close_window. Prints the start-up time and the
-// memory of the program's process tree.
+// and the exit status after close_window. Then, as a user would: a small
+// project built through the pages, saved through the program's dialog, the
+// program closed and started again, and the project opened through its
+// dialog. Prints the start-up time, the memory of the program's process tree
+// and the render times of the set-up and teachers views on a school-sized
+// document.
 //
 // node window_test.mjs PROGRAM DEBUG_PORT SCREENSHOT.png
 
@@ -21,6 +25,9 @@ const TITLE = '시험감독 배정 프로그램';
 const CENTRED = { x: 325, y: 140, w: 1270, h: 800 };
 // A step that hangs fails on its own instead of stalling the whole run.
 const STEP = { timeout: 30000 };
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+// Further screenshots beside the one named on the command line.
+const screenshot = (name) => screenshotPath.replace(/(\.png)?$/, `-${name}.png`);
 
 // The working copy the program starts from, in the program's own text form,
 // so that a save must give back exactly these bytes.
@@ -125,6 +132,61 @@ async function clickAndWaitForStatus(selector, pattern) {
   await page.waitForFunction((source) => new RegExp(source).test(document.querySelector('#status').textContent), pattern.source);
 }
 
+// Waits until a change has been drawn: views redraw on the next frame.
+const settle = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+
+async function click(selector) {
+  await page.click(selector, { force: true });
+  await settle();
+}
+
+// Types into a field and leaves it, as a user does. The keys go to the page,
+// not to a located element: for Playwright the navigation that the resource
+// folder test has the page refuse never finishes, and an element action
+// would wait for it.
+async function setField(selector, value, leaveBy = 'Tab') {
+  await page.fill(selector, value, { force: true });
+  await page.keyboard.press(leaveBy);
+  await settle();
+}
+
+function waitForStatus(text) {
+  return page.waitForFunction((text) => document.querySelector('#status').textContent.startsWith(text), text);
+}
+
+const isVisible = (title) => {
+  try {
+    return x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`) !== '';
+  } catch {
+    return false; // xdotool search fails when nothing matches
+  }
+};
+
+// Answers the program's file dialog titled `title` from the keyboard: the
+// file name typed over the proposed one, then Enter.
+async function answerFileDialog(title, fileName) {
+  const dialog = await windowNamed(title);
+  await until('the dialog to take the keyboard', () => {
+    x11('xdotool', 'windowactivate', dialog);
+    return x11('xdotool', 'getwindowfocus') === dialog;
+  });
+  x11('xdotool', 'key', 'ctrl+a');
+  x11('xdotool', 'type', fileName);
+  x11('xdotool', 'key', 'Return');
+  await until(`the dialog ${title} to close`, () => !isVisible(title));
+}
+
+// Closes the window with the title bar's button; the program must end with 0.
+async function closeWindow() {
+  // The window may be gone before the click has been acknowledged.
+  await page.click('[data-window="close"]', { force: true }).catch((error) => {
+    if (!/closed/.test(error.message)) throw error;
+  });
+  const { code, signal } = await Promise.race([exited, sleep(15000).then(() => ({ signal: 'still running' }))]);
+  assert.deepEqual({ code, signal }, { code: 0, signal: null });
+  await browser.close().catch(() => {});
+}
+
 // Proportional set size (each shared page divided among its sharers) and
 // resident set size of the program and every process it started.
 function treeMemory(rootPid) {
@@ -151,30 +213,41 @@ function treeMemory(rootPid) {
   return { processes: pids.length, pssMiB: Math.round(pss / 1024), rssMiB: Math.round(rss / 1024) };
 }
 
-before(async () => {
+// Starts the program in the working folder and connects to its page;
+// returns the time from the start to a ready page.
+async function launch() {
   const debugUrl = `http://127.0.0.1:${port}`;
+  if (app && app.exitCode === null && app.signalCode === null) {
+    app.kill(); // left running by a failed step before
+    await exited;
+  }
   await assert.rejects(fetch(`${debugUrl}/json/version`), `port ${port} is taken by another program`);
+  const startedAt = Date.now();
+  app = start(program, [], { cwd: workDir, env: { ...env, HOME: workDir }, stdio: ['ignore', 'inherit', 'inherit'] });
+  const running = app;
+  exited = new Promise((resolve) => running.on('exit', (code, signal) => resolve({ code, signal })));
 
+  browser = await until('the debugging port', () => chromium.connectOverCDP(debugUrl, { noDefaults: true }), 30000);
+  page = await until('the start page', () =>
+    browser.contexts().flatMap((context) => context.pages()).find((p) => p.url().startsWith('gamdok://app/')),
+  );
+  // A step that fails says which, well within the test's own time.
+  page.setDefaultTimeout(10000);
+  const readyAt = await page.waitForFunction(() => {
+    const [ready] = performance.getEntriesByName('ready');
+    return ready && performance.timeOrigin + ready.startTime;
+  });
+  return Math.round((await readyAt.jsonValue()) - startedAt);
+}
+
+before(async () => {
   workDir = mkdtempSync(join(tmpdir(), 'gamdok-window-'));
   writeFileSync(join(workDir, 'timetable_data.json'), DOCUMENT);
   env = { ...process.env };
   env.DISPLAY = await startXvfb();
   start('openbox', []);
   await until('the window manager', () => x11('xprop', '-root', '_NET_SUPPORTING_WM_CHECK').includes('window id'));
-
-  const startedAt = Date.now();
-  app = start(program, [], { cwd: workDir, env: { ...env, HOME: workDir }, stdio: ['ignore', 'inherit', 'inherit'] });
-  exited = new Promise((resolve) => app.on('exit', (code, signal) => resolve({ code, signal })));
-
-  browser = await until('the debugging port', () => chromium.connectOverCDP(debugUrl, { noDefaults: true }), 30000);
-  page = await until('the start page', () =>
-    browser.contexts().flatMap((context) => context.pages()).find((p) => p.url().startsWith('gamdok://app/')),
-  );
-  const readyAt = await page.waitForFunction(() => {
-    const [ready] = performance.getEntriesByName('ready');
-    return ready && performance.timeOrigin + ready.startTime;
-  });
-  startupMs = Math.round((await readyAt.jsonValue()) - startedAt);
+  startupMs = await launch();
 }, STEP);
 
 after(async () => {
@@ -233,16 +306,9 @@ test('page stays within the resource folder', STEP, async () => {
 
 test('save dialog writes the chosen file and the working copy', STEP, async () => {
   const saved = page.click('[data-action="save"]', { force: true });
-  const dialog = await windowNamed('파일 저장');
-  await until('the dialog to take the keyboard', () => {
-    x11('xdotool', 'windowactivate', dialog);
-    return x11('xdotool', 'getwindowfocus') === dialog;
-  });
-  x11('xdotool', 'key', 'ctrl+a');
-  x11('xdotool', 'type', 'saved.json');
-  x11('xdotool', 'key', 'Return');
+  await answerFileDialog('파일 저장', 'saved.json');
   await saved;
-  await page.waitForFunction(() => document.querySelector('#status').textContent.startsWith('문서를 저장했습니다'));
+  await waitForStatus('문서를 저장했습니다');
 
   const chosen = join(workDir, 'saved.json');
   assert.equal(await page.textContent('#status'), `문서를 저장했습니다: ${chosen}`);
@@ -268,12 +334,232 @@ test('title bar maximises, restores and drags the window', STEP, async () => {
   await waitForGeometry(windowId, { x: CENTRED.x + 100, y: CENTRED.y + 60, w: 1270, h: 800 });
 });
 
+// What the user builds in the pages below, as the program must save it (ids
+// of periods and teachers aside, which the page makes).
+function smallProject({ periodIds, teacherIds }) {
+  const teacher = (index, name, changes) => ({
+    id: teacherIds[index],
+    name,
+    subject: '',
+    homeroom: '',
+    notes: '',
+    isMain: true,
+    isSub: true,
+    isHallway: true,
+    isSeparated: false,
+    isSpecial: false,
+    ...changes,
+  });
+  return {
+    config: {
+      grades: [1],
+      classes: { 1: 3 },
+      special: {},
+      separated: {},
+      hallways: {},
+      subjects: ['국어', '수학'],
+      examDates: ['2026-03-10'],
+      rules: {},
+      invigCounts: {},
+    },
+    teachers: [
+      teacher(0, '김민준', { subject: '국어' }),
+      teacher(1, '박지우', { isHallway: false }),
+      teacher(2, '정하은', { maxPeriods: 2 }),
+    ],
+    periods: [
+      { id: periodIds[0], date: '2026-03-10', name: '1교시' },
+      { id: periodIds[1], date: '2026-03-10', name: '2교시' },
+    ],
+    classSubjects: { [periodIds[0]]: { 1: '국어' }, [periodIds[1]]: { 1: '수학' } },
+    assignments: {},
+    validation: {},
+  };
+}
+
+let projectText;
+
+test('a project built through the pages is saved through the dialog', STEP, async () => {
+  await click('[data-action="new"]');
+  await waitForStatus('새 프로젝트를 시작했습니다');
+  await click('[data-tab="setup"]');
+
+  // A grade of three classes, two subjects, an exam day of two periods.
+  await click('[data-intent="addGrade"]');
+  await setField('[data-focus="count:classes:1"]', '3');
+  await setField('#new-subject', '국어', 'Enter');
+  await page.fill('#new-subject', '수학', { force: true });
+  await click('[data-intent="addSubject"]');
+  await click('[data-intent="addDay"]');
+  await setField('#setup-timetable input[type="date"]', '2026-03-10');
+  await click('.day[data-date="2026-03-10"] [data-intent="addPeriod"]');
+  const subjectOf = (index) => `.day[data-date="2026-03-10"] tr[data-period]:nth-child(${index + 1}) select`;
+  for (const [index, subject] of ['국어', '수학'].entries()) {
+    await page.selectOption(subjectOf(index), subject, { force: true });
+    await settle();
+  }
+  assert.match(await page.textContent('#seat-total'), /필요 12자리/);
+
+  // Three teachers, each name typed where the new row puts the cursor.
+  await click('[data-tab="teachers"]');
+  for (const name of ['김민준', '박지우', '정하은']) {
+    await click('[data-intent="add"]');
+    await page.keyboard.type(name);
+    await page.keyboard.press('Tab');
+    await settle();
+  }
+  const row = (index) => `#roster .roster__row[data-id]:nth-child(${index + 1})`;
+  await setField(`${row(0)} [data-focus^="subject:"]`, '국어');
+  await click(`${row(1)} [data-focus^="isHallway:"]`);
+  await setField(`${row(2)} [data-focus^="maxPeriods:"]`, '2');
+
+  const saved = page.click('[data-action="save"]', { force: true });
+  await answerFileDialog('파일 저장', 'project.json');
+  await saved;
+  await waitForStatus('문서를 저장했습니다');
+  const path = join(workDir, 'project.json');
+  assert.equal(await page.textContent('#status'), `문서를 저장했습니다: ${path}`);
+  assert.equal(await page.textContent('.title-bar__document'), 'project.json');
+
+  projectText = readFileSync(path, 'utf8');
+  const project = JSON.parse(projectText);
+  const periodIds = project.periods.map((p) => p.id);
+  const teacherIds = project.teachers.map((t) => t.id);
+  for (const id of [...periodIds, ...teacherIds]) assert.match(id, UUID);
+  assert.equal(new Set([...periodIds, ...teacherIds]).size, 5);
+  assert.deepEqual(project, smallProject({ periodIds, teacherIds }));
+});
+
 test('close_window ends the program with status 0', STEP, async () => {
   console.log('memory of the process tree:', JSON.stringify(treeMemory(app.pid)));
-  // The window may be gone before the click has been acknowledged.
-  await page.click('[data-window="close"]', { force: true }).catch((error) => {
-    if (!/closed/.test(error.message)) throw error;
+  await closeWindow();
+});
+
+// 150 teachers, 3 grades of 15 classes, 20 periods over 5 days.
+function schoolDocument() {
+  const grades = [1, 2, 3];
+  const perGrade = (value) => Object.fromEntries(grades.map((g) => [g, value]));
+  const subjects = ['국어', '수학', '영어', '과학', '사회', '한국사', '기술가정'];
+  const periods = [];
+  for (let day = 0; day < 5; day++) {
+    for (let n = 1; n <= 4; n++) periods.push({ id: `p${day}-${n}`, date: `2026-07-0${day + 6}`, name: `${n}교시` });
+  }
+  const classSubjects = Object.fromEntries(
+    periods.map((p, i) => [p.id, Object.fromEntries(grades.map((g) => [g, (i + g) % 8 === 7 ? '수업' : subjects[(i + g) % 7]]))]),
+  );
+  const teachers = Array.from({ length: 150 }, (_, i) => ({
+    id: `t${i}`,
+    name: `교사${String(i + 1).padStart(3, '0')}`,
+    subject: subjects[i % subjects.length],
+    homeroom: i < 45 ? `${Math.floor(i / 15) + 1}-${(i % 15) + 1}` : '',
+    notes: i % 17 === 0 ? '부장' : '',
+    isMain: true,
+    isSub: true,
+    isHallway: i % 4 !== 0,
+    isSeparated: i % 3 === 0,
+    isSpecial: i % 5 === 0,
+    ...(i % 9 === 0 ? { isClass2: false } : {}),
+    ...(i % 25 === 0 ? { maxPeriods: 6 } : {}),
+    ...(i % 10 === 0 ? { absences: { [periods[i % 20].id]: { type: 'ALL' } } } : {}),
+  }));
+  return {
+    config: {
+      grades,
+      classes: perGrade(15),
+      special: perGrade(1),
+      separated: perGrade(1),
+      hallways: perGrade(2),
+      subjects,
+      examDates: [...new Set(periods.map((p) => p.date))],
+      rules: {},
+      invigCounts: perGrade({ class: 2, special: 1, separated: 1 }),
+    },
+    teachers,
+    periods,
+    classSubjects,
+    assignments: {},
+    validation: {},
+  };
+}
+
+test('starts again in the same folder, here with a school-sized working copy', STEP, async () => {
+  writeFileSync(join(workDir, 'timetable_data.json'), JSON.stringify(schoolDocument(), null, 2));
+  console.log(`second start-up to a ready page: ${await launch()} ms`);
+  assert.match(await page.textContent('#summary-list'), /교사150명/);
+});
+
+test('render times of the set-up and teachers views on a school-sized document', STEP, async () => {
+  // Besides the views' own render measure: from a tab's click to the frame
+  // after it, style, layout and painting of the shown view included; and the
+  // same for a click on the status line, which changes nothing, for scale.
+  await page.evaluate(() => {
+    document.addEventListener(
+      'click',
+      (event) => {
+        const name = event.target.closest?.('[data-tab]')?.dataset.tab ?? 'nothing';
+        const start = performance.now();
+        requestAnimationFrame(() => setTimeout(() => performance.measure(`frame:${name}`, { start })));
+      },
+      true,
+    );
   });
-  const { code, signal } = await Promise.race([exited, sleep(15000).then(() => ({ signal: 'still running' }))]);
-  assert.deepEqual({ code, signal }, { code: 0, signal: null });
+  const clickAndWaitForFrame = async (selector, name) => {
+    const count = () => page.evaluate((name) => performance.getEntriesByName(name).length, name);
+    const before = await count();
+    await page.click(selector, { force: true });
+    await page.waitForFunction(([name, before]) => performance.getEntriesByName(name).length > before, [name, before]);
+  };
+  for (let round = 0; round < 3; round++) {
+    for (const tab of ['teachers', 'setup']) await clickAndWaitForFrame(`[data-tab="${tab}"]`, `frame:${tab}`);
+    await clickAndWaitForFrame('#status', 'frame:nothing');
+  }
+  assert.equal(await page.locator('#roster .roster__row[data-id]').count(), 150);
+  assert.equal(await page.locator('#setup-timetable tr[data-period]').count(), 20);
+  const times = await page.evaluate(() =>
+    Object.fromEntries(
+      ['render:setup', 'render:teachers', 'frame:setup', 'frame:teachers', 'frame:nothing'].map((name) => [
+        name,
+        performance.getEntriesByName(name).map((entry) => Math.round(entry.duration * 10) / 10),
+      ]),
+    ),
+  );
+  const describe = (list) => `${list.join(', ')} (max ${Math.max(...list)})`;
+  console.log('school-sized document (150 teachers, 3 grades x 15 classes, 20 periods), ms in the real window:');
+  // The first set-up render is the one at start-up; the first of the
+  // teachers view builds every row, the later ones reuse them.
+  for (const [name, list] of Object.entries(times)) console.log(`  ${name}: ${describe(list)}`);
+  console.log('memory of the process tree:', JSON.stringify(treeMemory(app.pid)));
+  await page.click('[data-tab="teachers"]', { force: true });
+  await settle();
+  await page.screenshot({ path: screenshot('school') });
+});
+
+test('the saved project opens through the dialog unchanged', STEP, async () => {
+  const opened = page.click('[data-action="open"]', { force: true });
+  await answerFileDialog('파일 열기', 'project.json');
+  await opened;
+  await waitForStatus('문서를 불러왔습니다');
+  assert.deepEqual(await page.locator('#roster [data-focus^="name:"]').evaluateAll((fields) => fields.map((f) => f.value)), [
+    '김민준',
+    '박지우',
+    '정하은',
+  ]);
+  await click('[data-tab="setup"]');
+  assert.deepEqual(await page.locator('#setup-grades tbody th').allTextContents(), ['1학년']);
+  assert.deepEqual(await page.locator('#setup-timetable tr[data-period] select').evaluateAll((s) => s.map((f) => f.value)), [
+    '국어',
+    '수학',
+  ]);
+  await page.screenshot({ path: screenshot('reopened') });
+
+  // The page's document, saved again, gives back the saved text.
+  const saved = page.click('[data-action="save"]', { force: true });
+  await answerFileDialog('파일 저장', 'reopened.json');
+  await saved;
+  await waitForStatus('문서를 저장했습니다');
+  assert.equal(readFileSync(join(workDir, 'reopened.json'), 'utf8'), projectText);
+});
+
+test('the second run ends with status 0 too', STEP, async () => {
+  await closeWindow();
 });
