@@ -20,6 +20,8 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { chromium } from 'playwright-core';
 
+import { schoolDocument } from '../school_document.mjs';
+
 const [program, port, screenshotPath] = process.argv.slice(2);
 const TITLE = '시험감독 배정 프로그램';
 const CENTRED = { x: 325, y: 140, w: 1270, h: 800 };
@@ -434,53 +436,6 @@ test('close_window ends the program with status 0', STEP, async () => {
   console.log('memory of the process tree:', JSON.stringify(treeMemory(app.pid)));
   await closeWindow();
 });
-
-// 150 teachers, 3 grades of 15 classes, 20 periods over 5 days.
-function schoolDocument() {
-  const grades = [1, 2, 3];
-  const perGrade = (value) => Object.fromEntries(grades.map((g) => [g, value]));
-  const subjects = ['국어', '수학', '영어', '과학', '사회', '한국사', '기술가정'];
-  const periods = [];
-  for (let day = 0; day < 5; day++) {
-    for (let n = 1; n <= 4; n++) periods.push({ id: `p${day}-${n}`, date: `2026-07-0${day + 6}`, name: `${n}교시` });
-  }
-  const classSubjects = Object.fromEntries(
-    periods.map((p, i) => [p.id, Object.fromEntries(grades.map((g) => [g, (i + g) % 8 === 7 ? '수업' : subjects[(i + g) % 7]]))]),
-  );
-  const teachers = Array.from({ length: 150 }, (_, i) => ({
-    id: `t${i}`,
-    name: `교사${String(i + 1).padStart(3, '0')}`,
-    subject: subjects[i % subjects.length],
-    homeroom: i < 45 ? `${Math.floor(i / 15) + 1}-${(i % 15) + 1}` : '',
-    notes: i % 17 === 0 ? '부장' : '',
-    isMain: true,
-    isSub: true,
-    isHallway: i % 4 !== 0,
-    isSeparated: i % 3 === 0,
-    isSpecial: i % 5 === 0,
-    ...(i % 9 === 0 ? { isClass2: false } : {}),
-    ...(i % 25 === 0 ? { maxPeriods: 6 } : {}),
-    ...(i % 10 === 0 ? { absences: { [periods[i % 20].id]: { type: 'ALL' } } } : {}),
-  }));
-  return {
-    config: {
-      grades,
-      classes: perGrade(15),
-      special: perGrade(1),
-      separated: perGrade(1),
-      hallways: perGrade(2),
-      subjects,
-      examDates: [...new Set(periods.map((p) => p.date))],
-      rules: {},
-      invigCounts: perGrade({ class: 2, special: 1, separated: 1 }),
-    },
-    teachers,
-    periods,
-    classSubjects,
-    assignments: {},
-    validation: {},
-  };
-}
 
 test('starts again in the same folder, here with a school-sized working copy', STEP, async () => {
   writeFileSync(join(workDir, 'timetable_data.json'), JSON.stringify(schoolDocument(), null, 2));
