@@ -83,7 +83,10 @@ function renderNow() {
 function showTab(name) {
   currentTab = name;
   toolbar.showTab(name);
-  for (const [tab, view] of Object.entries(views)) view.root.hidden = !hasDocument || tab !== name;
+  for (const [tab, view] of Object.entries(views)) {
+    view.root.hidden = !hasDocument;
+    view.root.classList.toggle('view--away', tab !== name);
+  }
   renderNow();
 }
 

@@ -58,12 +58,13 @@ export function select(pairs, current, data, className = 'field') {
 
 // Runs render() and gives the focus back to the element with the same
 // data-focus, so that a view can be redrawn while the user types in it.
+// The scroll position needs no keeping: a render replaces the content within
+// one task, before any layout could clamp it. Reading or setting it here
+// would force a layout in the middle of every render.
 export function keepingFocus(root, render) {
   const active = document.activeElement;
   const key = active && root.contains(active) ? active.dataset.focus : undefined;
-  const scroll = root.scrollTop;
   render();
-  root.scrollTop = scroll;
   if (key) root.querySelector(`[data-focus="${CSS.escape(key)}"]`)?.focus();
 }
 

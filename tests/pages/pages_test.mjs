@@ -519,7 +519,18 @@ test('a school-sized document: assignment run, export, render and manual-change 
     await setField(page, page.locator('[data-focus="count:classes:1"]'), '14');
     await click(page, '[data-tab="teachers"]');
     await setField(page, page.locator('[data-focus="subject:t0"]'), '음악');
-    assert.equal(await page.locator('#roster .roster__row[data-id]').count(), 150);
+    // Only the rows near the visible ones are in the page: scrolling to the
+    // end brings the last teacher's, and a new teacher's row is brought in
+    // with the cursor in its name.
+    assert.ok((await page.locator('#roster .roster__row[data-id]').count()) < 60);
+    await page.locator('.teachers__table').evaluate((table) => (table.scrollTop = table.scrollHeight));
+    await page.locator('[data-focus="name:t149"]').waitFor();
+    assert.equal(await page.locator('[data-focus="name:t0"]').count(), 0);
+    await page.locator('.teachers__table').evaluate((table) => (table.scrollTop = 0));
+    await page.locator('[data-focus="name:t0"]').waitFor();
+    await click(page, '[data-intent="add"]');
+    assert.match(await page.textContent('#summary-list'), /교사151명/);
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.dataset.focus.split(':')[0], document.activeElement.value]), ['name', '']);
     await page.screenshot({ path: join(artifacts, 'teachers_school.png') });
     console.log(`render ms, set-up view: ${await times('render:setup')}; teachers view: ${await times('render:teachers')}`);
 

@@ -410,7 +410,8 @@ test('a project built through the pages is saved through the dialog', STEP, asyn
     await page.keyboard.press('Tab');
     await settle();
   }
-  const row = (index) => `#roster .roster__row[data-id]:nth-child(${index + 1})`;
+  // The rows follow the spacer that stands for the rows above them.
+  const row = (index) => `#roster .roster__row[data-id]:nth-child(${index + 2})`;
   await setField(`${row(0)} [data-focus^="subject:"]`, '국어');
   await click(`${row(1)} [data-focus^="isHallway:"]`);
   await setField(`${row(2)} [data-focus^="maxPeriods:"]`, '2');
@@ -468,7 +469,7 @@ test('render times of the set-up and teachers views on a school-sized document',
     for (const tab of ['teachers', 'setup']) await clickAndWaitForFrame(`[data-tab="${tab}"]`, `frame:${tab}`);
     await clickAndWaitForFrame('#status', 'frame:nothing');
   }
-  assert.equal(await page.locator('#roster .roster__row[data-id]').count(), 150);
+  assert.ok((await page.locator('#roster .roster__row[data-id]').count()) < 60, 'only rows near the visible ones');
   assert.equal(await page.locator('#setup-timetable tr[data-period]').count(), 20);
   const times = await page.evaluate(() =>
     Object.fromEntries(

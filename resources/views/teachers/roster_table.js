@@ -2,9 +2,11 @@
 // permissions, whole-exam absence, limit and absences; rows in the order,
 // and filtered by the text, that the teachers view keeps.
 //
-// Rows are blocks, not table rows: each lays itself out alone, and rows out
-// of sight are not laid out at all (see .roster__row in style.css), so a
-// roster of thousands of fields is drawn in the time of the visible rows.
+// Rows are blocks of one fixed height, not table rows, so that only a window
+// of them around the visible part needs to be in the page: spacers stand for
+// the rows above and below it. A row holds some twenty fields; a school's
+// whole roster in the page made every frame of the view cost a hundred
+// milliseconds and more.
 
 import { box, button, checkbox, el, input, patchChildren, withData } from '../../dom.js';
 import { gradeKeys, isAllowed, isMap, isSet, listOf, mapOf, permissionKeys } from '../../project.js';
@@ -15,6 +17,9 @@ const TEXT_COLUMNS = [
   { key: 'homeroom', label: '담임', check: 'text' },
   { key: 'notes', label: '참고사항', check: 'text' },
 ];
+
+// The height of a row in pixels, as .roster__row sets it in style.css.
+export const ROW_HEIGHT = 32;
 
 const text = (teacher, key) => (teacher[key] === undefined || teacher[key] === null ? '' : String(teacher[key]));
 
@@ -100,7 +105,8 @@ function teacherRow(doc, teacher, selected) {
 }
 
 export function createRosterTable() {
-  const table = box('div', 'roster', el('div', 'roster__head'), el('div', 'roster__body'));
+  const spacers = [el('div', 'roster__spacer'), el('div', 'roster__spacer')];
+  const table = box('div', 'roster', el('div', 'roster__head'), box('div', 'roster__body', ...spacers));
   table.id = 'roster';
   table.setAttribute('role', 'table');
   table.firstChild.setAttribute('role', 'rowgroup');
@@ -108,11 +114,12 @@ export function createRosterTable() {
   return table;
 }
 
-// Shows `rows`, the teacher records in order, in a table made by
-// createRosterTable. selected: a Set of ids; cache: a Map the caller keeps
-// from one render to the next, so that the row of a teacher that has not
-// changed stays in place instead of being built and laid out again.
-export function renderRoster(table, doc, rows, { sort, selected, cache }) {
+// Shows the rows from index `first` to `first + count` of `rows`, the
+// teacher records in order, in a table made by createRosterTable, with
+// spacers in place of the others. selected: a Set of ids; cache: a Map the
+// caller keeps from one render to the next, so that the row of a teacher
+// that has not changed stays in place instead of being built again.
+export function renderRoster(table, doc, rows, { sort, selected, cache, first, count }) {
   const [head, body] = table.children;
   const allSelected = rows.length > 0 && rows.every((t) => selected.has(t.id));
   const grades = gradeKeys(doc);
@@ -122,18 +129,21 @@ export function renderRoster(table, doc, rows, { sort, selected, cache }) {
     head.replaceChildren(headRow(doc, sort, allSelected));
     head.dataset.signature = headSignature;
   }
-  const kept = new Map();
-  const wanted = rows.map((teacher) => {
+  const shown = rows.slice(first, first + count);
+  for (const teacher of shown) {
     const signature = `${grades}|${selected.has(teacher.id)}|${JSON.stringify(teacher)}`;
-    const cached = cache.get(teacher.id);
-    const node = cached?.signature === signature ? cached.row : teacherRow(doc, teacher, selected.has(teacher.id));
-    kept.set(teacher.id, { signature, row: node });
-    return node;
-  });
-  cache.clear();
-  for (const [id, entry] of kept) cache.set(id, entry);
-  if (rows.length === 0) {
-    wanted.push(el('p', 'roster__empty', listOf(doc, 'teachers').length ? '찾는 교사가 없습니다.' : '교사를 추가하거나 명단을 가져오세요.'));
+    if (cache.get(teacher.id)?.signature !== signature) {
+      cache.set(teacher.id, { signature, row: teacherRow(doc, teacher, selected.has(teacher.id)) });
+    }
   }
-  patchChildren(body, wanted);
+  const ids = new Set(rows.map((t) => t.id));
+  for (const id of cache.keys()) if (!ids.has(id)) cache.delete(id);
+  const [above, below] = body.querySelectorAll(':scope > .roster__spacer');
+  above.style.height = `${first * ROW_HEIGHT}px`;
+  below.style.height = `${(rows.length - first - shown.length) * ROW_HEIGHT}px`;
+  const nodes = [above, ...shown.map((t) => cache.get(t.id).row), below];
+  if (rows.length === 0) {
+    nodes.push(el('p', 'roster__empty', listOf(doc, 'teachers').length ? '찾는 교사가 없습니다.' : '교사를 추가하거나 명단을 가져오세요.'));
+  }
+  patchChildren(body, nodes);
 }
