@@ -4,8 +4,14 @@
 // the room × period grid of who invigilates where. Teachers and periods
 // that a failing check names are marked. A click on a teacher's cell asks
 // for a change of that cell (bindCell).
+//
+// A school's grid has thousands of cells, and laying out and painting them
+// afresh costs far more than making them. So the teacher rows and the
+// heading are kept from one render to the next, and only those whose
+// content changed are replaced: a tab switch leaves the table as it is, a
+// manual change replaces a row or two.
 
-import { box, button, el, withData } from '../dom.js';
+import { box, button, el, patchChildren, withData } from '../dom.js';
 import { failureNames } from '../failure_marks.js';
 import { isPresent, roleKey } from '../labels.js';
 import { dateHeading, isMap, listOf, mapOf, periodDays } from '../project.js';
@@ -32,6 +38,12 @@ export class ResultView {
   #hint;
   #mode = 'teachers';
   #doc = {};
+  // The body of the teacher rows, kept while the room grid is shown.
+  #teacherBody = el('tbody');
+  // Teacher id → { key, row }: the rows last drawn and what they show.
+  #keptRows = new Map();
+  // What the period columns were when the rows were drawn.
+  #columnsKey = '';
 
   constructor(root) {
     this.root = root;
@@ -74,9 +86,13 @@ export class ResultView {
 
   render(doc) {
     this.#doc = doc;
-    for (const choice of this.#modes.children) choice.setAttribute('aria-pressed', String(choice.dataset.mode === this.#mode));
-    this.root.dataset.mode = this.#mode;
-    this.#hint.textContent = HINTS[this.#mode];
+    // The outline of a revealed heading lasts until the next render.
+    for (const focused of this.#table.querySelectorAll('.is-focused')) focused.classList.remove('is-focused');
+    if (this.root.dataset.mode !== this.#mode) {
+      for (const choice of this.#modes.children) choice.setAttribute('aria-pressed', String(choice.dataset.mode === this.#mode));
+      this.root.dataset.mode = this.#mode;
+      this.#hint.textContent = HINTS[this.#mode];
+    }
     const days = periodDays(doc);
     const periods = days.flatMap((day) => day.periods);
     const teachers = listOf(doc, 'teachers').filter(isMap);
@@ -88,10 +104,21 @@ export class ResultView {
     }
     const marked = failureNames(doc);
     const dayStarts = new Set(days.map((day) => day.periods[0]));
+    const leading = this.#mode === 'teachers' ? ['교사', '총 / 피로도'] : ['학급'];
     const body =
       this.#mode === 'teachers' ? this.#teacherRows(doc, teachers, periods, dayStarts, marked) : this.#roomRows(doc, periods, dayStarts);
-    const leading = this.#mode === 'teachers' ? ['교사', '총 / 피로도'] : ['학급'];
-    this.#table.replaceChildren(head(leading, days, marked), body);
+    this.#place(head(leading, days, marked), body);
+  }
+
+  // Puts the heading and the body in the table, each only if it is not
+  // there already: a heading that shows the same stays.
+  #place(head, body) {
+    const table = this.#table;
+    if (!table.tHead) table.prepend(head);
+    else if (!table.tHead.isEqualNode(head)) table.tHead.replaceWith(head);
+    const current = table.tBodies[0];
+    if (!current) table.append(body);
+    else if (current !== body) current.replaceWith(body);
   }
 
   #show(mode) {
@@ -99,31 +126,38 @@ export class ResultView {
     this.render(this.#doc);
   }
 
+  // The teacher rows in the kept body: a row whose teacher, marking, load
+  // and labels are as last drawn is kept, any other made anew.
   #teacherRows(doc, teachers, periods, dayStarts, marked) {
+    const columnsKey = JSON.stringify(periods.map((period) => [period.id, dayStarts.has(period)]));
+    if (columnsKey !== this.#columnsKey) this.#keptRows.clear();
+    this.#columnsKey = columnsKey;
     const assignments = mapOf(doc, 'assignments');
     const countLoad = loadCounter(doc);
+    const drawn = new Map();
     const rows = teachers.map((teacher) => {
       const labels = mapOf(assignments, teacher.id);
+      const name = String(teacher.name ?? '');
       const { total, workload } = countLoad(labels);
-      const row = withData(el('tr'), { teacher: teacher.id });
-      if (marked.has(String(teacher.name))) row.classList.add('is-marked');
-      row.append(el('th', 'result-grid__name', String(teacher.name ?? '')), el('td', 'result-grid__load', `${total} / ${workload}`));
-      // Thousands of cells: each is made with one class name and no helper.
-      for (const period of periods) {
-        const label = labels[period.id];
-        const cell = document.createElement('td');
-        let className = dayStarts.has(period) ? 'result-grid__cell is-day-start' : 'result-grid__cell';
-        if (isPresent(label)) {
-          className += ` role--${ROLE_STYLE[roleKey(label)]}`;
-          cell.textContent = label;
-        }
-        cell.className = className;
-        cell.dataset.period = period.id;
-        row.append(cell);
+      const isMarked = marked.has(String(teacher.name));
+      const key = JSON.stringify([name, isMarked, total, workload, periods.map((period) => labels[period.id] ?? null)]);
+      const kept = this.#keptRows.get(teacher.id);
+      // Teachers that share an id (a hand-edited file) each get a row.
+      if (kept?.key === key && !drawn.has(teacher.id)) {
+        drawn.set(teacher.id, kept);
+        return kept.row;
       }
+      const row = teacherRow(teacher.id, name, isMarked, `${total} / ${workload}`, labels, periods, dayStarts);
+      if (!drawn.has(teacher.id)) drawn.set(teacher.id, { key, row });
       return row;
     });
-    return box('tbody', '', ...rows);
+    this.#keptRows = drawn;
+    // The rows made anew take the place of those they replace, and the
+    // kept rows stay where they are: moving one would lay it out again.
+    const shown = new Set(rows);
+    for (const row of [...this.#teacherBody.children]) if (!shown.has(row)) row.remove();
+    patchChildren(this.#teacherBody, rows);
+    return this.#teacherBody;
   }
 
   #roomRows(doc, periods, dayStarts) {
@@ -138,6 +172,27 @@ export class ResultView {
     });
     return box('tbody', '', ...rows);
   }
+}
+
+// A teacher's row: the name, the load, then a cell a period.
+function teacherRow(id, name, isMarked, load, labels, periods, dayStarts) {
+  const row = withData(el('tr'), { teacher: id });
+  if (isMarked) row.classList.add('is-marked');
+  row.append(el('th', 'result-grid__name', name), el('td', 'result-grid__load', load));
+  // Thousands of cells: each is made with one class name and no helper.
+  for (const period of periods) {
+    const label = labels[period.id];
+    const cell = document.createElement('td');
+    let className = dayStarts.has(period) ? 'result-grid__cell is-day-start' : 'result-grid__cell';
+    if (isPresent(label)) {
+      className += ` role--${ROLE_STYLE[roleKey(label)]}`;
+      cell.textContent = label;
+    }
+    cell.className = className;
+    cell.dataset.period = period.id;
+    row.append(cell);
+  }
+  return row;
 }
 
 // The two heading rows: the leading columns, then each day's heading over

@@ -752,6 +752,61 @@ test('the result and validation views: run, checked manual changes, undo and red
   });
 });
 
+test('the result grid keeps the rows that show the same and redraws the others', STEP, async () => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page }) => {
+    await click(page, '[data-action="run"]');
+    await waitForStatus(page, '자동 배정을 마쳤습니다');
+    await click(page, '[data-tab="result"]');
+    // Rows are tagged; a row made anew has no tag.
+    const rows = page.locator('#result-view tr[data-teacher]');
+    const tag = () => rows.evaluateAll((all) => all.forEach((row) => (row.kept = true)));
+    const newRows = () => rows.evaluateAll((all) => all.filter((row) => !row.kept).map((row) => row.dataset.teacher));
+    const marked = () => rows.evaluateAll((all) => all.filter((row) => row.matches('.is-marked')).map((row) => row.dataset.teacher));
+    const row = (teacherId) => page.locator(`#result-view tr[data-teacher="${teacherId}"]`);
+    await tag();
+    await click(page, '[data-tab="validation"]');
+    await click(page, '[data-tab="result"]');
+    assert.deepEqual(await newRows(), []);
+
+    // A manual change makes that teacher's row anew, and those whose marks
+    // the revalidation changed; no other. Only the rows replaced leave the
+    // table: a kept row moved would be laid out again.
+    const markedBefore = await marked();
+    await page.evaluate(() => {
+      window.removedRows = [];
+      new MutationObserver((records) => {
+        for (const record of records) window.removedRows.push(...[...record.removedNodes].map((row) => row.dataset.teacher));
+      }).observe(document.querySelector('#result-view tbody'), { childList: true });
+    });
+    await pickFor(page, 't01', 'p01');
+    await typeLabel(page, '2학년(특수)');
+    await answerDialog(page, '그래도 배정');
+    await waitForStatus(page, '전재원: 2학년(특수) 배정. 다시 검증했습니다');
+    const markedAfter = await marked();
+    const markChanged = [...markedBefore, ...markedAfter].filter((id) => markedBefore.includes(id) !== markedAfter.includes(id));
+    assert.deepEqual(new Set(await newRows()), new Set(['t01', ...markChanged]));
+    assert.deepEqual(new Set(await page.evaluate(() => window.removedRows)), new Set(['t01', ...markChanged]));
+
+    // What a row shows besides its labels is redrawn too: the load after a
+    // weight changes (5 to 9 for 정), the name after a rename.
+    const load = () => row('t01').locator('.result-grid__load').textContent();
+    const [total, workload] = (await load()).split(' / ').map(Number);
+    const mains = (await row('t01').locator('.result-grid__cell').allTextContents()).filter((label) => label.includes('(정)')).length;
+    assert.ok(mains > 0);
+    await click(page, '[data-tab="setup"]');
+    await setField(page, page.locator('[data-focus="rule:fatigueMain"]'), '9');
+    await click(page, '[data-tab="result"]');
+    assert.equal(await load(), `${total} / ${workload + 4 * mains}`);
+    // A teacher that no check names, so that only the name changes.
+    const id = ['t02', 't03', 't04'].find((other) => !markedAfter.includes(other));
+    const name = `${await row(id).locator('th').textContent()}2`;
+    await click(page, '[data-tab="teachers"]');
+    await setField(page, page.locator(`[data-focus="name:${id}"]`), name);
+    await click(page, '[data-tab="result"]');
+    assert.equal(await row(id).locator('th').textContent(), name);
+  });
+});
+
 test('a run short of invigilators keeps the assignments and shows the shortage', STEP, async () => {
   const sample = JSON.parse(SAMPLE);
   const short = { ...sample, teachers: sample.teachers.slice(0, 5), assignments: { t01: { p01: '1-1(정)' } } };
