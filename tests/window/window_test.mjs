@@ -11,25 +11,40 @@
 // node window_test.mjs PROGRAM DEBUG_PORT SCREENSHOT.png
 
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { chromium } from 'playwright-core';
-
 import { schoolDocument } from '../school_document.mjs';
+import {
+  STEP,
+  app,
+  click,
+  clickAndWaitForFrame,
+  closeWindow,
+  launch,
+  page,
+  printDurations,
+  screenshot,
+  setField,
+  settle,
+  setUp,
+  tearDown,
+  throughFileDialog,
+  treeMemory,
+  until,
+  waitForStatus,
+  watchFrames,
+  windowNamed,
+  workDir,
+  x11,
+} from './window_driver.mjs';
 
 const [program, port, screenshotPath] = process.argv.slice(2);
 const TITLE = '시험감독 배정 프로그램';
 const CENTRED = { x: 325, y: 140, w: 1270, h: 800 };
-// A step that hangs fails on its own instead of stalling the whole run.
-const STEP = { timeout: 30000 };
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
-// Further screenshots beside the one named on the command line.
-const screenshot = (name) => screenshotPath.replace(/(\.png)?$/, `-${name}.png`);
 
 // The working copy the program starts from, in the program's own text form,
 // so that a save must give back exactly these bytes.
@@ -50,58 +65,7 @@ const DOCUMENT = JSON.stringify(
   2,
 );
 
-const children = [];
-let workDir;
-let env;
-let app;
-let exited;
-let browser;
-let page;
 let startupMs;
-
-async function until(what, probe, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  let lastError;
-  for (;;) {
-    try {
-      const value = await probe();
-      if (value) return value;
-    } catch (error) {
-      lastError = error;
-    }
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message}` : ''}`);
-    await sleep(100);
-  }
-}
-
-function x11(command, ...args) {
-  return execFileSync(command, args, { env, encoding: 'utf8', timeout: 10000 }).trim();
-}
-
-function start(command, args, options = {}) {
-  const child = spawn(command, args, { env, stdio: 'ignore', ...options });
-  children.push(child);
-  return child;
-}
-
-async function startXvfb() {
-  const xvfb = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-  });
-  return new Promise((resolve, reject) => {
-    let text = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
-    });
-    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
-  });
-}
-
-// The visible window whose whole title is `title`.
-function windowNamed(title) {
-  return until(`a window titled ${title}`, () => x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`).split('\n')[0]);
-}
 
 function geometry(windowId) {
   const info = x11('xwininfo', '-id', windowId);
@@ -129,135 +93,12 @@ function call(name, ...args) {
   );
 }
 
-async function clickAndWaitForStatus(selector, pattern) {
-  await page.click(selector, { force: true });
-  await page.waitForFunction((source) => new RegExp(source).test(document.querySelector('#status').textContent), pattern.source);
-}
-
-// Waits until a change has been drawn: views redraw on the next frame.
-const settle = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
-
-async function click(selector) {
-  await page.click(selector, { force: true });
-  await settle();
-}
-
-// Types into a field and leaves it, as a user does. The keys go to the page,
-// not to a located element: for Playwright the navigation that the resource
-// folder test has the page refuse never finishes, and an element action
-// would wait for it.
-async function setField(selector, value, leaveBy = 'Tab') {
-  await page.fill(selector, value, { force: true });
-  await page.keyboard.press(leaveBy);
-  await settle();
-}
-
-function waitForStatus(text) {
-  return page.waitForFunction((text) => document.querySelector('#status').textContent.startsWith(text), text);
-}
-
-const isVisible = (title) => {
-  try {
-    return x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`) !== '';
-  } catch {
-    return false; // xdotool search fails when nothing matches
-  }
-};
-
-// Answers the program's file dialog titled `title` from the keyboard: the
-// file name typed over the proposed one, then Enter.
-async function answerFileDialog(title, fileName) {
-  const dialog = await windowNamed(title);
-  await until('the dialog to take the keyboard', () => {
-    x11('xdotool', 'windowactivate', dialog);
-    return x11('xdotool', 'getwindowfocus') === dialog;
-  });
-  x11('xdotool', 'key', 'ctrl+a');
-  x11('xdotool', 'type', fileName);
-  x11('xdotool', 'key', 'Return');
-  await until(`the dialog ${title} to close`, () => !isVisible(title));
-}
-
-// Closes the window with the title bar's button; the program must end with 0.
-async function closeWindow() {
-  // The window may be gone before the click has been acknowledged.
-  await page.click('[data-window="close"]', { force: true }).catch((error) => {
-    if (!/closed/.test(error.message)) throw error;
-  });
-  const { code, signal } = await Promise.race([exited, sleep(15000).then(() => ({ signal: 'still running' }))]);
-  assert.deepEqual({ code, signal }, { code: 0, signal: null });
-  await browser.close().catch(() => {});
-}
-
-// Proportional set size (each shared page divided among its sharers) and
-// resident set size of the program and every process it started.
-function treeMemory(rootPid) {
-  const childrenOf = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      childrenOf.set(parent, [...(childrenOf.get(parent) ?? []), Number(entry)]);
-    } catch {
-      // The process ended while we looked.
-    }
-  }
-  const pids = [rootPid];
-  for (let i = 0; i < pids.length; i++) pids.push(...(childrenOf.get(pids[i]) ?? []));
-  let pss = 0;
-  let rss = 0;
-  for (const pid of pids) {
-    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-    pss += Number(rollup.match(/^Pss:\s+(\d+)/m)[1]);
-    rss += Number(rollup.match(/^Rss:\s+(\d+)/m)[1]);
-  }
-  return { processes: pids.length, pssMiB: Math.round(pss / 1024), rssMiB: Math.round(rss / 1024) };
-}
-
-// Starts the program in the working folder and connects to its page;
-// returns the time from the start to a ready page.
-async function launch() {
-  const debugUrl = `http://127.0.0.1:${port}`;
-  if (app && app.exitCode === null && app.signalCode === null) {
-    app.kill(); // left running by a failed step before
-    await exited;
-  }
-  await assert.rejects(fetch(`${debugUrl}/json/version`), `port ${port} is taken by another program`);
-  const startedAt = Date.now();
-  app = start(program, [], { cwd: workDir, env: { ...env, HOME: workDir }, stdio: ['ignore', 'inherit', 'inherit'] });
-  const running = app;
-  exited = new Promise((resolve) => running.on('exit', (code, signal) => resolve({ code, signal })));
-
-  browser = await until('the debugging port', () => chromium.connectOverCDP(debugUrl, { noDefaults: true }), 30000);
-  page = await until('the start page', () =>
-    browser.contexts().flatMap((context) => context.pages()).find((p) => p.url().startsWith('gamdok://app/')),
-  );
-  // A step that fails says which, well within the test's own time.
-  page.setDefaultTimeout(10000);
-  const readyAt = await page.waitForFunction(() => {
-    const [ready] = performance.getEntriesByName('ready');
-    return ready && performance.timeOrigin + ready.startTime;
-  });
-  return Math.round((await readyAt.jsonValue()) - startedAt);
-}
-
 before(async () => {
-  workDir = mkdtempSync(join(tmpdir(), 'gamdok-window-'));
-  writeFileSync(join(workDir, 'timetable_data.json'), DOCUMENT);
-  env = { ...process.env };
-  env.DISPLAY = await startXvfb();
-  start('openbox', []);
-  await until('the window manager', () => x11('xprop', '-root', '_NET_SUPPORTING_WM_CHECK').includes('window id'));
+  await setUp({ program, port, screenshotPath, files: { 'timetable_data.json': DOCUMENT } });
   startupMs = await launch();
 }, STEP);
 
-after(async () => {
-  if (app && app.exitCode === null) app.kill();
-  await browser?.close().catch(() => {});
-  for (const child of children.reverse()) child.kill();
-  if (workDir) rmSync(workDir, { recursive: true, force: true });
-});
+after(tearDown);
 
 test('opens centred on the screen at 1270x800', STEP, async () => {
   console.log(`start-up to a ready page: ${startupMs} ms`);
@@ -307,9 +148,7 @@ test('page stays within the resource folder', STEP, async () => {
 });
 
 test('save dialog writes the chosen file and the working copy', STEP, async () => {
-  const saved = page.click('[data-action="save"]', { force: true });
-  await answerFileDialog('파일 저장', 'saved.json');
-  await saved;
+  await throughFileDialog('[data-action="save"]', '파일 저장', 'saved.json');
   await waitForStatus('문서를 저장했습니다');
 
   const chosen = join(workDir, 'saved.json');
@@ -416,9 +255,7 @@ test('a project built through the pages is saved through the dialog', STEP, asyn
   await click(`${row(1)} [data-focus^="isHallway:"]`);
   await setField(`${row(2)} [data-focus^="maxPeriods:"]`, '2');
 
-  const saved = page.click('[data-action="save"]', { force: true });
-  await answerFileDialog('파일 저장', 'project.json');
-  await saved;
+  await throughFileDialog('[data-action="save"]', '파일 저장', 'project.json');
   await waitForStatus('문서를 저장했습니다');
   const path = join(workDir, 'project.json');
   assert.equal(await page.textContent('#status'), `문서를 저장했습니다: ${path}`);
@@ -445,45 +282,18 @@ test('starts again in the same folder, here with a school-sized working copy', S
 });
 
 test('render times of the set-up and teachers views on a school-sized document', STEP, async () => {
-  // Besides the views' own render measure: from a tab's click to the frame
-  // after it, style, layout and painting of the shown view included; and the
-  // same for a click on the status line, which changes nothing, for scale.
-  await page.evaluate(() => {
-    document.addEventListener(
-      'click',
-      (event) => {
-        const name = event.target.closest?.('[data-tab]')?.dataset.tab ?? 'nothing';
-        const start = performance.now();
-        requestAnimationFrame(() => setTimeout(() => performance.measure(`frame:${name}`, { start })));
-      },
-      true,
-    );
-  });
-  const clickAndWaitForFrame = async (selector, name) => {
-    const count = () => page.evaluate((name) => performance.getEntriesByName(name).length, name);
-    const before = await count();
-    await page.click(selector, { force: true });
-    await page.waitForFunction(([name, before]) => performance.getEntriesByName(name).length > before, [name, before]);
-  };
+  // A click on the status line changes nothing: its frame is the scale.
+  await watchFrames();
   for (let round = 0; round < 3; round++) {
     for (const tab of ['teachers', 'setup']) await clickAndWaitForFrame(`[data-tab="${tab}"]`, `frame:${tab}`);
     await clickAndWaitForFrame('#status', 'frame:nothing');
   }
   assert.ok((await page.locator('#roster .roster__row[data-id]').count()) < 60, 'only rows near the visible ones');
   assert.equal(await page.locator('#setup-timetable tr[data-period]').count(), 20);
-  const times = await page.evaluate(() =>
-    Object.fromEntries(
-      ['render:setup', 'render:teachers', 'frame:setup', 'frame:teachers', 'frame:nothing'].map((name) => [
-        name,
-        performance.getEntriesByName(name).map((entry) => Math.round(entry.duration * 10) / 10),
-      ]),
-    ),
-  );
-  const describe = (list) => `${list.join(', ')} (max ${Math.max(...list)})`;
   console.log('school-sized document (150 teachers, 3 grades x 15 classes, 20 periods), ms in the real window:');
   // The first set-up render is the one at start-up; the first of the
   // teachers view builds every row, the later ones reuse them.
-  for (const [name, list] of Object.entries(times)) console.log(`  ${name}: ${describe(list)}`);
+  await printDurations(['render:setup', 'render:teachers', 'frame:setup', 'frame:teachers', 'frame:nothing']);
   console.log('memory of the process tree:', JSON.stringify(treeMemory(app.pid)));
   await page.click('[data-tab="teachers"]', { force: true });
   await settle();
@@ -491,9 +301,7 @@ test('render times of the set-up and teachers views on a school-sized document',
 });
 
 test('the saved project opens through the dialog unchanged', STEP, async () => {
-  const opened = page.click('[data-action="open"]', { force: true });
-  await answerFileDialog('파일 열기', 'project.json');
-  await opened;
+  await throughFileDialog('[data-action="open"]', '파일 열기', 'project.json');
   await waitForStatus('문서를 불러왔습니다');
   assert.deepEqual(await page.locator('#roster [data-focus^="name:"]').evaluateAll((fields) => fields.map((f) => f.value)), [
     '김민준',
@@ -509,9 +317,7 @@ test('the saved project opens through the dialog unchanged', STEP, async () => {
   await page.screenshot({ path: screenshot('reopened') });
 
   // The page's document, saved again, gives back the saved text.
-  const saved = page.click('[data-action="save"]', { force: true });
-  await answerFileDialog('파일 저장', 'reopened.json');
-  await saved;
+  await throughFileDialog('[data-action="save"]', '파일 저장', 'reopened.json');
   await waitForStatus('문서를 저장했습니다');
   assert.equal(readFileSync(join(workDir, 'reopened.json'), 'utf8'), projectText);
 });
