@@ -26,6 +26,7 @@ import { wireWindowControls } from './window_controls.js';
 
 const store = new Store(emptyDocument());
 const status = new StatusLine($('#status'));
+const busyCover = $('#busy-cover');
 const summary = new SummaryPanel($('#summary-list'));
 const titleBar = new TitleBar($('#title-bar'));
 const toolbar = new Toolbar($('#toolbar'));
@@ -109,7 +110,7 @@ async function whileBusy(text, task) {
   if (busy) return;
   busy = true;
   toolbar.setState({ busy, hasDocument });
-  document.body.classList.add('is-busy');
+  busyCover.hidden = false;
   status.show({ text, tone: 'info' });
   try {
     status.show(await task());
@@ -118,7 +119,7 @@ async function whileBusy(text, task) {
   } finally {
     busy = false;
     toolbar.setState({ busy, hasDocument });
-    document.body.classList.remove('is-busy');
+    busyCover.hidden = true;
   }
 }
 

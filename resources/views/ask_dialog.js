@@ -2,6 +2,7 @@
 // pressed, or "cancel" when the dialog is closed with Escape.
 
 import { $, button } from '../dom.js';
+import { showModal } from './modal.js';
 
 export class AskDialog {
   #dialog;
@@ -34,7 +35,7 @@ export class AskDialog {
         { once: true },
       );
       this.#dialog.returnValue = '';
-      this.#dialog.showModal();
+      showModal(this.#dialog);
       buttons[0]?.focus();
     });
   }

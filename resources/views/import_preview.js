@@ -4,6 +4,7 @@
 
 import { $, box, checkbox, el } from '../dom.js';
 import { isSet } from '../project.js';
+import { showModal } from './modal.js';
 
 const FLAGS = [
   ['isMain', '정'],
@@ -66,7 +67,7 @@ export class ImportPreview {
         { once: true },
       );
       this.#dialog.returnValue = '';
-      this.#dialog.showModal();
+      showModal(this.#dialog);
     });
   }
 }

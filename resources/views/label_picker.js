@@ -5,6 +5,7 @@
 // user gives up.
 
 import { $, button } from '../dom.js';
+import { showModal } from './modal.js';
 
 export class LabelPicker {
   #dialog;
@@ -76,7 +77,7 @@ export class LabelPicker {
         once: true,
       });
       this.#dialog.returnValue = '';
-      this.#dialog.showModal();
+      showModal(this.#dialog);
       (list.querySelector('button') ?? text).focus();
     });
   }

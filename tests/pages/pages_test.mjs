@@ -660,6 +660,18 @@ test('the result and validation views: run, checked manual changes, undo and red
     assert.equal(await cell(page, 't01', 'p01').textContent(), before);
     assert.ok(!operations(bridge).includes('revalidate'));
 
+    // The picker is modal: the focus stays in it, a click beside it lands on
+    // its cover, and Escape gives up, changing nothing.
+    await pickFor(page, 't01', 'p01');
+    await page.evaluate(() => document.querySelector('[data-tab="setup"]').focus());
+    assert.ok(await page.evaluate(() => document.querySelector('#label-dialog').contains(document.activeElement)));
+    assert.equal(await page.evaluate(() => document.elementFromPoint(20, 300).id), 'dialog-cover');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#label-dialog:not([open])', { state: 'attached' });
+    assert.ok(await page.isHidden('#dialog-cover'));
+    assert.equal(await cell(page, 't01', 'p01').textContent(), before);
+    assert.equal(operations(bridge).filter((name) => name === 'check_manual_assignment').length, 1);
+
     // Confirmed despite the reasons: made, revalidated, the teacher marked.
     await pickFor(page, 't01', 'p01');
     await typeLabel(page, '2학년(특수)');
