@@ -6,10 +6,11 @@
 // for a change of that cell (bindCell).
 //
 // A school's grid has thousands of cells, and laying out and painting them
-// afresh costs far more than making them. So the teacher rows and the
-// heading are kept from one render to the next, and only those whose
-// content changed are replaced: a tab switch leaves the table as it is, a
-// manual change replaces a row or two.
+// costs far more than making them. So only a window of teacher rows around
+// the visible part is in the page, spacer rows standing for the others, and
+// rows are kept from one render to the next: only those whose content
+// changed are replaced, so a tab switch leaves the table as it is and a
+// manual change replaces a row or two. Rows have one fixed height for that.
 
 import { box, button, el, patchChildren, withData } from '../dom.js';
 import { failureNames } from '../failure_marks.js';
@@ -20,6 +21,11 @@ import { loadCounter } from '../teacher_load.js';
 
 // Role classes as class-name suffixes.
 const ROLE_STYLE = { 정: 'main', 부: 'sub', 복도: 'hall', 분리: 'sep', 수업: 'cls', 특수: 'sp' };
+
+// The height of a teacher row in pixels, as style.css sets it.
+const ROW_HEIGHT = 22;
+// Rows kept in the page above and below the visible ones.
+const SPARE_ROWS = 10;
 
 const MODES = [
   ['teachers', '교사별'],
@@ -44,6 +50,14 @@ export class ResultView {
   #keptRows = new Map();
   // What the period columns were when the rows were drawn.
   #columnsKey = '';
+  #scroller;
+  #spacers = [el('tr', 'result-grid__spacer'), el('tr', 'result-grid__spacer')];
+  // The window of teacher rows: the first one's index and how many fit in
+  // the scroll box, read when the box is laid out anyway (scrolled or
+  // resized), never in a render, which would force a layout.
+  #firstRow = 0;
+  #shownRows = 30;
+  #rowCount = 0;
 
   constructor(root) {
     this.root = root;
@@ -61,7 +75,10 @@ export class ResultView {
       ...Object.entries(ROLE_STYLE).map(([role, style]) => el('span', `result__chip role--${style}`, role)),
       this.#hint,
     );
-    this.root.append(legend, box('div', 'result__scroll', this.#table));
+    this.#scroller = box('div', 'result__scroll', this.#table);
+    this.root.append(legend, this.#scroller);
+    this.#scroller.addEventListener('scroll', () => this.#followScroll(), { passive: true });
+    new ResizeObserver(() => this.#followScroll()).observe(this.#scroller);
   }
 
   // handler({ teacherId, periodId }) when a teacher's cell is chosen.
@@ -76,6 +93,13 @@ export class ResultView {
   // "date period" or a date) stands for into sight, outlined.
   reveal(name) {
     if (this.#mode !== 'teachers') this.#show('teachers');
+    const index = listOf(this.#doc, 'teachers')
+      .filter(isMap)
+      .findIndex((teacher) => String(teacher.name ?? '') === name);
+    if (index >= 0 && (index < this.#firstRow || index >= this.#firstRow + this.#windowSize())) {
+      this.#firstRow = Math.max(0, index - SPARE_ROWS);
+      this.render(this.#doc);
+    }
     const target = [...this.#table.querySelectorAll('tr[data-teacher] > th, th[data-named]')].find((cell) =>
       cell.dataset.named === name || (!cell.dataset.named && cell.textContent === name),
     );
@@ -121,21 +145,42 @@ export class ResultView {
     else if (current !== body) current.replaceWith(body);
   }
 
+  #windowSize() {
+    return this.#shownRows + 2 * SPARE_ROWS;
+  }
+
+  // Moves the window of rows when the visible ones come near one of its ends.
+  #followScroll() {
+    const shown = Math.ceil(this.#scroller.clientHeight / ROW_HEIGHT);
+    if (shown === 0 || this.#mode !== 'teachers') return; // not shown, or no window
+    const top = Math.floor(this.#scroller.scrollTop / ROW_HEIGHT);
+    const end = this.#firstRow + this.#windowSize();
+    this.#shownRows = shown;
+    const nearStart = this.#firstRow > 0 && top - this.#firstRow < SPARE_ROWS / 2;
+    const nearEnd = end < this.#rowCount && end - (top + shown) < SPARE_ROWS / 2;
+    if (!nearStart && !nearEnd) return;
+    this.#firstRow = Math.max(0, top - SPARE_ROWS);
+    this.render(this.#doc);
+  }
+
   #show(mode) {
     this.#mode = mode;
     this.render(this.#doc);
   }
 
-  // The teacher rows in the kept body: a row whose teacher, marking, load
-  // and labels are as last drawn is kept, any other made anew.
+  // The window of teacher rows in the kept body: a row whose teacher,
+  // marking, load and labels are as last drawn is kept, any other made anew.
   #teacherRows(doc, teachers, periods, dayStarts, marked) {
     const columnsKey = JSON.stringify(periods.map((period) => [period.id, dayStarts.has(period)]));
     if (columnsKey !== this.#columnsKey) this.#keptRows.clear();
     this.#columnsKey = columnsKey;
+    this.#rowCount = teachers.length;
+    this.#firstRow = Math.max(0, Math.min(this.#firstRow, teachers.length - this.#windowSize()));
+    const shown = teachers.slice(this.#firstRow, this.#firstRow + this.#windowSize());
     const assignments = mapOf(doc, 'assignments');
     const countLoad = loadCounter(doc);
     const drawn = new Map();
-    const rows = teachers.map((teacher) => {
+    const rows = shown.map((teacher) => {
       const labels = mapOf(assignments, teacher.id);
       const name = String(teacher.name ?? '');
       const { total, workload } = countLoad(labels);
@@ -151,12 +196,20 @@ export class ResultView {
       if (!drawn.has(teacher.id)) drawn.set(teacher.id, { key, row });
       return row;
     });
+    // The rows of teachers out of the window are kept for when it comes back.
+    const ids = new Set(teachers.map((teacher) => teacher.id));
+    for (const [id, entry] of this.#keptRows) if (!drawn.has(id) && ids.has(id)) drawn.set(id, entry);
     this.#keptRows = drawn;
+    const [above, below] = this.#spacers;
+    const columns = String(periods.length + 2);
+    setSpacer(above, this.#firstRow, columns);
+    setSpacer(below, teachers.length - this.#firstRow - shown.length, columns);
     // The rows made anew take the place of those they replace, and the
     // kept rows stay where they are: moving one would lay it out again.
-    const shown = new Set(rows);
-    for (const row of [...this.#teacherBody.children]) if (!shown.has(row)) row.remove();
-    patchChildren(this.#teacherBody, rows);
+    const wanted = [above, ...rows, below];
+    const inPage = new Set(wanted);
+    for (const row of [...this.#teacherBody.children]) if (!inPage.has(row)) row.remove();
+    patchChildren(this.#teacherBody, wanted);
     return this.#teacherBody;
   }
 
@@ -172,6 +225,13 @@ export class ResultView {
     });
     return box('tbody', '', ...rows);
   }
+}
+
+// A spacer row stands for `rowCount` teacher rows out of the window.
+function setSpacer(spacer, rowCount, columns) {
+  spacer.hidden = rowCount === 0;
+  spacer.style.height = `${rowCount * ROW_HEIGHT}px`;
+  if (spacer.firstChild?.colSpan !== Number(columns)) spacer.replaceChildren(Object.assign(el('td'), { colSpan: columns }));
 }
 
 // A teacher's row: the name, the load, then a cell a period.

@@ -13,6 +13,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { RESULT_WINDOW, ROSTER_WINDOW, checkRowWindow } from '../row_window.mjs';
 import { schoolDocument } from '../school_document.mjs';
 import { launchBrowser, openApp, setField, settle, until } from './harness.mjs';
 
@@ -519,15 +520,9 @@ test('a school-sized document: assignment run, export, render and manual-change 
     await setField(page, page.locator('[data-focus="count:classes:1"]'), '14');
     await click(page, '[data-tab="teachers"]');
     await setField(page, page.locator('[data-focus="subject:t0"]'), '음악');
-    // Only the rows near the visible ones are in the page: scrolling to the
-    // end brings the last teacher's, and a new teacher's row is brought in
-    // with the cursor in its name.
-    assert.ok((await page.locator('#roster .roster__row[data-id]').count()) < 60);
-    await page.locator('.teachers__table').evaluate((table) => (table.scrollTop = table.scrollHeight));
-    await page.locator('[data-focus="name:t149"]').waitFor();
-    assert.equal(await page.locator('[data-focus="name:t0"]').count(), 0);
-    await page.locator('.teachers__table').evaluate((table) => (table.scrollTop = 0));
-    await page.locator('[data-focus="name:t0"]').waitFor();
+    // Only the rows near the visible ones are in the page, and a new
+    // teacher's row is brought in with the cursor in its name.
+    await checkRowWindow(page, { ...ROSTER_WINDOW, first: 't0', last: 't149', total: 150 });
     await click(page, '[data-intent="add"]');
     assert.match(await page.textContent('#summary-list'), /교사151명/);
     assert.deepEqual(await page.evaluate(() => [document.activeElement.dataset.focus.split(':')[0], document.activeElement.value]), ['name', '']);
@@ -620,7 +615,7 @@ test('the result and validation views: run, checked manual changes, undo and red
     await waitForStatus(page, '자동 배정을 마쳤습니다');
     await click(page, '[data-tab="result"]');
     assert.deepEqual(await page.locator('.result-grid__day').allTextContents(), ['7월 1일(화)', '7월 2일(수)', '7월 3일(목)']);
-    assert.equal(await page.locator('#result-view tr[data-teacher]').count(), 60);
+    await checkRowWindow(page, { ...RESULT_WINDOW, first: 't01', last: 't60', total: 60 });
     // Every label is coloured by its role class.
     const roles = await page.locator('.result-grid__cell:not(:empty)').evaluateAll((cells) =>
       cells.map((c) => [c.textContent, c.className.match(/role--(\w+)/)?.[1]]),
@@ -723,8 +718,11 @@ test('the result and validation views: run, checked manual changes, undo and red
     await click(page, '[data-tab="result"]');
     await pickFor(page, 't02', periodId);
     await page.click('#label-dialog .picker__swap summary');
-    const partner = page.locator('#label-dialog [data-holder]').first();
-    const partnerId = await partner.getAttribute('data-holder');
+    // The partner is one whose row is on screen, to see the swap there.
+    const rowsShown = await page.locator('#result-view tr[data-teacher]').evaluateAll((rows) => rows.map((r) => r.dataset.teacher));
+    const holders = await page.locator('#label-dialog [data-holder]').evaluateAll((buttons) => buttons.map((b) => b.dataset.holder));
+    const partnerId = holders.find((id) => rowsShown.includes(id));
+    const partner = page.locator(`#label-dialog [data-holder="${partnerId}"]`);
     const partnerSeat = (await partner.textContent()).split(' · ')[0];
     await page.screenshot({ path: join(artifacts, 'picker.png') });
     await partner.click();

@@ -13,6 +13,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { RESULT_WINDOW, checkRowWindow } from '../row_window.mjs';
 import { schoolDocument } from '../school_document.mjs';
 import {
   STEP, answerAsk, answerFileDialog, click, clickAndWaitForFrame, closeWindow, launch, page, printDurations,
@@ -76,7 +77,7 @@ test('the sample document: opened, assigned, changed by hand, exported', STEP, a
   await waitForStatus('문서를 불러왔습니다');
   await runAssignment();
   await click('[data-tab="result"]');
-  assert.equal(await page.locator('#result-view tr[data-teacher]').count(), 60);
+  await checkRowWindow(page, { ...RESULT_WINDOW, first: 't01', last: 't60', total: 60 });
   assert.equal(await page.locator('#result-view .result-grid__period').count(), 10);
 
   // A seat the first teacher has no permission for, given anyway.
@@ -118,8 +119,9 @@ test('a school-sized document: result grid render and manual-change times', STEP
     await clickAndWaitForFrame('#status', 'frame:nothing');
   }
   await click('[data-tab="result"]');
-  assert.equal(await page.locator('#result-view tr[data-teacher]').count(), 150);
-  assert.equal(await page.locator('#result-view .result-grid__cell').count(), 3000);
+  const rows = await page.locator('#result-view tr[data-teacher]').count();
+  assert.ok(rows < 60, `${rows} rows in the page`);
+  assert.equal(await page.locator('#result-view .result-grid__cell').count(), rows * 20);
   console.log('school-sized document (150 teachers, 3 grades x 15 classes, 20 periods), ms in the real window:');
   await printDurations(['render:result', 'frame:result', 'frame:nothing']);
   await page.evaluate(() => performance.clearMeasures());

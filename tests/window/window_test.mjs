@@ -16,6 +16,7 @@ import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
+import { ROSTER_WINDOW, checkRowWindow } from '../row_window.mjs';
 import { schoolDocument } from '../school_document.mjs';
 import {
   STEP,
@@ -288,15 +289,16 @@ test('render times of the set-up and teachers views on a school-sized document',
     for (const tab of ['teachers', 'setup']) await clickAndWaitForFrame(`[data-tab="${tab}"]`, `frame:${tab}`);
     await clickAndWaitForFrame('#status', 'frame:nothing');
   }
-  assert.ok((await page.locator('#roster .roster__row[data-id]').count()) < 60, 'only rows near the visible ones');
   assert.equal(await page.locator('#setup-timetable tr[data-period]').count(), 20);
   console.log('school-sized document (150 teachers, 3 grades x 15 classes, 20 periods), ms in the real window:');
   // The first set-up render is the one at start-up; the first of the
-  // teachers view builds every row, the later ones reuse them.
+  // teachers view builds its rows, the later ones reuse them.
   await printDurations(['render:setup', 'render:teachers', 'frame:setup', 'frame:teachers', 'frame:nothing']);
   console.log('memory of the process tree:', JSON.stringify(treeMemory(app.pid)));
-  await page.click('[data-tab="teachers"]', { force: true });
-  await settle();
+  // The roster's rows have the height its window counts with in the
+  // window's own fonts too.
+  await click('[data-tab="teachers"]');
+  await checkRowWindow(page, { ...ROSTER_WINDOW, first: 't0', last: 't149', total: 150 });
   await page.screenshot({ path: screenshot('school') });
 });
 
