@@ -91,12 +91,28 @@ function showTab(name) {
   renderNow();
 }
 
+// The views not shown are drawn once, one in each idle moment, after a
+// document is shown: the first look at a tab then finds its rows made and
+// costs no more than any later one. Showing a tab draws it again anyway.
+function drawOtherViewsWhenIdle() {
+  const waiting = Object.keys(views).filter((tab) => tab !== currentTab);
+  const doc = store.doc;
+  const drawNext = () => {
+    const tab = waiting.shift();
+    if (tab === undefined || store.doc !== doc) return;
+    if (tab !== currentTab) views[tab].render(doc);
+    requestIdleCallback(drawNext);
+  };
+  requestIdleCallback(drawNext);
+}
+
 function showDocument() {
   hasDocument = true;
   manualChanges.forget();
   notice.hide();
   toolbar.setState({ busy, hasDocument });
   showTab(currentTab);
+  drawOtherViewsWhenIdle();
 }
 
 store.addEventListener('change', scheduleRender);
