@@ -17,6 +17,7 @@ import { failureNames } from '../failure_marks.js';
 import { isPresent, roleKey } from '../labels.js';
 import { dateHeading, isMap, listOf, mapOf, periodDays } from '../project.js';
 import { roomTable } from '../room_table.js';
+import { RowWindow } from '../row_window.js';
 import { loadCounter } from '../teacher_load.js';
 
 // Role classes as class-name suffixes.
@@ -24,8 +25,6 @@ const ROLE_STYLE = { 정: 'main', 부: 'sub', 복도: 'hall', 분리: 'sep', 수
 
 // The height of a teacher row in pixels, as style.css sets it.
 const ROW_HEIGHT = 22;
-// Rows kept in the page above and below the visible ones.
-const SPARE_ROWS = 10;
 
 const MODES = [
   ['teachers', '교사별'],
@@ -50,14 +49,8 @@ export class ResultView {
   #keptRows = new Map();
   // What the period columns were when the rows were drawn.
   #columnsKey = '';
-  #scroller;
   #spacers = [el('tr', 'result-grid__spacer'), el('tr', 'result-grid__spacer')];
-  // The window of teacher rows: the first one's index and how many fit in
-  // the scroll box, read when the box is laid out anyway (scrolled or
-  // resized), never in a render, which would force a layout.
-  #firstRow = 0;
-  #shownRows = 30;
-  #rowCount = 0;
+  #window;
 
   constructor(root) {
     this.root = root;
@@ -75,10 +68,11 @@ export class ResultView {
       ...Object.entries(ROLE_STYLE).map(([role, style]) => el('span', `result__chip role--${style}`, role)),
       this.#hint,
     );
-    this.#scroller = box('div', 'result__scroll', this.#table);
-    this.root.append(legend, this.#scroller);
-    this.#scroller.addEventListener('scroll', () => this.#followScroll(), { passive: true });
-    new ResizeObserver(() => this.#followScroll()).observe(this.#scroller);
+    const scroller = box('div', 'result__scroll', this.#table);
+    this.root.append(legend, scroller);
+    // Only the teacher grid keeps a window of rows.
+    const moved = () => this.#mode === 'teachers' && this.render(this.#doc);
+    this.#window = new RowWindow(scroller, { rowHeight: ROW_HEIGHT, shownRows: 30, moved });
   }
 
   // handler({ teacherId, periodId }) when a teacher's cell is chosen.
@@ -93,13 +87,8 @@ export class ResultView {
   // "date period" or a date) stands for into sight, outlined.
   reveal(name) {
     if (this.#mode !== 'teachers') this.#show('teachers');
-    const index = listOf(this.#doc, 'teachers')
-      .filter(isMap)
-      .findIndex((teacher) => String(teacher.name ?? '') === name);
-    if (index >= 0 && (index < this.#firstRow || index >= this.#firstRow + this.#windowSize())) {
-      this.#firstRow = Math.max(0, index - SPARE_ROWS);
-      this.render(this.#doc);
-    }
+    const teachers = listOf(this.#doc, 'teachers').filter(isMap);
+    if (this.#window.bringIn(teachers.findIndex((teacher) => String(teacher.name ?? '') === name))) this.render(this.#doc);
     const target = [...this.#table.querySelectorAll('tr[data-teacher] > th, th[data-named]')].find((cell) =>
       cell.dataset.named === name || (!cell.dataset.named && cell.textContent === name),
     );
@@ -145,24 +134,6 @@ export class ResultView {
     else if (current !== body) current.replaceWith(body);
   }
 
-  #windowSize() {
-    return this.#shownRows + 2 * SPARE_ROWS;
-  }
-
-  // Moves the window of rows when the visible ones come near one of its ends.
-  #followScroll() {
-    const shown = Math.ceil(this.#scroller.clientHeight / ROW_HEIGHT);
-    if (shown === 0 || this.#mode !== 'teachers') return; // not shown, or no window
-    const top = Math.floor(this.#scroller.scrollTop / ROW_HEIGHT);
-    const end = this.#firstRow + this.#windowSize();
-    this.#shownRows = shown;
-    const nearStart = this.#firstRow > 0 && top - this.#firstRow < SPARE_ROWS / 2;
-    const nearEnd = end < this.#rowCount && end - (top + shown) < SPARE_ROWS / 2;
-    if (!nearStart && !nearEnd) return;
-    this.#firstRow = Math.max(0, top - SPARE_ROWS);
-    this.render(this.#doc);
-  }
-
   #show(mode) {
     this.#mode = mode;
     this.render(this.#doc);
@@ -174,9 +145,8 @@ export class ResultView {
     const columnsKey = JSON.stringify(periods.map((period) => [period.id, dayStarts.has(period)]));
     if (columnsKey !== this.#columnsKey) this.#keptRows.clear();
     this.#columnsKey = columnsKey;
-    this.#rowCount = teachers.length;
-    this.#firstRow = Math.max(0, Math.min(this.#firstRow, teachers.length - this.#windowSize()));
-    const shown = teachers.slice(this.#firstRow, this.#firstRow + this.#windowSize());
+    const { first, end } = this.#window.range(teachers.length);
+    const shown = teachers.slice(first, end);
     const assignments = mapOf(doc, 'assignments');
     const countLoad = loadCounter(doc);
     const drawn = new Map();
@@ -202,8 +172,8 @@ export class ResultView {
     this.#keptRows = drawn;
     const [above, below] = this.#spacers;
     const columns = String(periods.length + 2);
-    setSpacer(above, this.#firstRow, columns);
-    setSpacer(below, teachers.length - this.#firstRow - shown.length, columns);
+    setSpacer(above, this.#window.spacerHeight(first), columns);
+    setSpacer(below, this.#window.spacerHeight(teachers.length - end), columns);
     // The rows made anew take the place of those they replace, and the
     // kept rows stay where they are: moving one would lay it out again.
     const wanted = [above, ...rows, below];
@@ -227,10 +197,9 @@ export class ResultView {
   }
 }
 
-// A spacer row stands for `rowCount` teacher rows out of the window.
-function setSpacer(spacer, rowCount, columns) {
-  spacer.hidden = rowCount === 0;
-  spacer.style.height = `${rowCount * ROW_HEIGHT}px`;
+// A spacer row stands for the teacher rows out of the window, `height` high.
+function setSpacer(spacer, height, columns) {
+  spacer.style.height = height;
   if (spacer.firstChild?.colSpan !== Number(columns)) spacer.replaceChildren(Object.assign(el('td'), { colSpan: columns }));
 }
 

@@ -6,13 +6,10 @@
 
 import { $, box, button, el, input, options, withData } from '../dom.js';
 import { isMap, listOf, mapOf, permissionKeys } from '../project.js';
+import { RowWindow } from '../row_window.js';
 import { bindFieldEdits, bindIntents } from './field_events.js';
 import { absenceFor, absencePanel } from './teachers/absence_panel.js';
 import { createRosterTable, matchesFilter, renderRoster, ROW_HEIGHT, sortRows } from './teachers/roster_table.js';
-
-// Rows kept in the page above and below the visible ones, so that scrolling
-// by a few rows, or tabbing from field to field, finds them there.
-const SPARE_ROWS = 10;
 
 // A header click sorts up, then down, then back to the roster's own order.
 function nextSort(sort, key) {
@@ -32,11 +29,7 @@ export class TeachersView {
   #rowCache = new Map();
   #table = createRosterTable();
   #scroller = box('div', 'teachers__table', this.#table);
-  #firstRow = 0;
-  #rowCount = 0;
-  // Rows that fit in the table's box; read when the box is laid out anyway
-  // (scrolled or resized), never in a render, which would force a layout.
-  #shownRows = 25;
+  #window = new RowWindow(this.#scroller, { rowHeight: ROW_HEIGHT, shownRows: 25, moved: () => this.#redrawTable() });
   #panelBox = el('div', 'teachers__panel');
   #permission = withData(el('select', 'field'), { needsSelection: '' });
   #selectionCount = el('span', 'tool-row__count');
@@ -68,8 +61,6 @@ export class TeachersView {
       this.#sort = nextSort(this.#sort, header.dataset.sort);
       this.#redrawTable();
     });
-    this.#scroller.addEventListener('scroll', () => this.#followScroll(), { passive: true });
-    new ResizeObserver(() => this.#followScroll()).observe(this.#scroller);
   }
 
   get root() {
@@ -87,7 +78,8 @@ export class TeachersView {
     const current = this.#permission.value || 'isMain';
     this.#permission.replaceChildren(...options(permissionKeys(doc).map(({ key, label }) => [key, label])));
     this.#permission.value = current;
-    if (this.#focusName) this.#bringIntoWindow(this.#focusName);
+    // A new teacher's row is brought into the window to take the cursor.
+    if (this.#focusName) this.#window.bringIn(this.#rows().findIndex((t) => t.id === this.#focusName));
     this.#redrawTable();
     this.#redrawPanel();
     this.#redrawSelection();
@@ -164,40 +156,12 @@ export class TeachersView {
     this.#redrawSelection();
   }
 
-  // Moves the window of rows when the visible ones come near one of its ends.
-  #followScroll() {
-    const top = Math.floor(this.#scroller.scrollTop / ROW_HEIGHT);
-    const shown = Math.ceil(this.#scroller.clientHeight / ROW_HEIGHT);
-    if (shown === 0) return; // the view is not shown
-    const end = this.#firstRow + this.#shownRows + 2 * SPARE_ROWS;
-    this.#shownRows = shown;
-    const nearStart = this.#firstRow > 0 && top - this.#firstRow < SPARE_ROWS / 2;
-    const nearEnd = end < this.#rowCount && end - (top + shown) < SPARE_ROWS / 2;
-    if (!nearStart && !nearEnd) return;
-    this.#firstRow = Math.max(0, top - SPARE_ROWS);
-    this.#redrawTable();
-  }
-
-  // Moves the window so that it holds the row of teacher `id`.
-  #bringIntoWindow(id) {
-    const index = this.#rows().findIndex((t) => t.id === id);
-    const count = this.#shownRows + 2 * SPARE_ROWS;
-    if (index >= 0 && (index < this.#firstRow || index >= this.#firstRow + count)) {
-      this.#firstRow = Math.max(0, index - SPARE_ROWS);
-    }
-  }
-
   #redrawTable() {
-    const rows = this.#rows();
-    const count = this.#shownRows + 2 * SPARE_ROWS;
-    this.#rowCount = rows.length;
-    this.#firstRow = Math.max(0, Math.min(this.#firstRow, rows.length - count));
-    renderRoster(this.#table, this.#doc, rows, {
+    renderRoster(this.#table, this.#doc, this.#rows(), {
       sort: this.#sort,
       selected: this.#selected,
       cache: this.#rowCache,
-      first: this.#firstRow,
-      count,
+      rowWindow: this.#window,
     });
   }
 

@@ -675,9 +675,16 @@ test('the result and validation views: run, checked manual changes, undo and red
     assert.equal(await cell(page, 't01', 'p01').textContent(), '2학년(특수)');
     assert.match(await cell(page, 't01', 'p01').getAttribute('class'), /role--sp/);
     assert.match(await page.locator('#result-view tr[data-teacher="t01"]').getAttribute('class'), /is-marked/);
+    await page.locator('#result-view .result__scroll').evaluate((box) => (box.scrollTop = box.scrollHeight));
+    await page.locator('#result-view tr[data-teacher="t60"]').waitFor();
     await click(page, '[data-tab="validation"]');
     assert.equal(await check(page, 3).locator('.check__verdict').textContent(), '위반');
     assert.deepEqual(await check(page, 3).locator('.check__message').allTextContents(), ['[전재원] 특수학급 권한 없음']);
+    // The message leads to the teacher's row, brought back into the grid
+    // scrolled to its end.
+    await click(page, '#validation-view .check__message[data-named="전재원"]');
+    assert.equal(await page.textContent('#result-view tr[data-teacher="t01"] > th.is-focused'), '전재원');
+    await click(page, '[data-tab="validation"]');
     await page.keyboard.press('Control+z');
     await waitForStatus(page, '되돌렸습니다. 다시 검증했습니다: 모든 검사 통과.');
 

@@ -114,12 +114,12 @@ export function createRosterTable() {
   return table;
 }
 
-// Shows the rows from index `first` to `first + count` of `rows`, the
-// teacher records in order, in a table made by createRosterTable, with
-// spacers in place of the others. selected: a Set of ids; cache: a Map the
-// caller keeps from one render to the next, so that the row of a teacher
-// that has not changed stays in place instead of being built again.
-export function renderRoster(table, doc, rows, { sort, selected, cache, first, count }) {
+// Shows the rows in the window (a RowWindow) of `rows`, the teacher records
+// in order, in a table made by createRosterTable, with spacers in place of
+// the others. selected: a Set of ids; cache: a Map the caller keeps from one
+// render to the next, so that the row of a teacher that has not changed
+// stays in place instead of being built again.
+export function renderRoster(table, doc, rows, { sort, selected, cache, rowWindow }) {
   const [head, body] = table.children;
   const allSelected = rows.length > 0 && rows.every((t) => selected.has(t.id));
   const grades = gradeKeys(doc);
@@ -129,7 +129,8 @@ export function renderRoster(table, doc, rows, { sort, selected, cache, first, c
     head.replaceChildren(headRow(doc, sort, allSelected));
     head.dataset.signature = headSignature;
   }
-  const shown = rows.slice(first, first + count);
+  const { first, end } = rowWindow.range(rows.length);
+  const shown = rows.slice(first, end);
   for (const teacher of shown) {
     const signature = `${grades}|${selected.has(teacher.id)}|${JSON.stringify(teacher)}`;
     if (cache.get(teacher.id)?.signature !== signature) {
@@ -139,8 +140,8 @@ export function renderRoster(table, doc, rows, { sort, selected, cache, first, c
   const ids = new Set(rows.map((t) => t.id));
   for (const id of cache.keys()) if (!ids.has(id)) cache.delete(id);
   const [above, below] = body.querySelectorAll(':scope > .roster__spacer');
-  above.style.height = `${first * ROW_HEIGHT}px`;
-  below.style.height = `${(rows.length - first - shown.length) * ROW_HEIGHT}px`;
+  above.style.height = rowWindow.spacerHeight(first);
+  below.style.height = rowWindow.spacerHeight(rows.length - end);
   const nodes = [above, ...shown.map((t) => cache.get(t.id).row), below];
   if (rows.length === 0) {
     nodes.push(el('p', 'roster__empty', listOf(doc, 'teachers').length ? '찾는 교사가 없습니다.' : '교사를 추가하거나 명단을 가져오세요.'));
