@@ -76,8 +76,12 @@ export function box(tag, className, ...children) {
 }
 
 // Makes the children of `parent` exactly `nodes`, in order, moving only the
-// ones out of place: nodes that stay are not laid out again.
+// ones out of place: nodes that stay are not laid out again. Children that
+// go are taken out first, so that a new node takes the place of the one it
+// replaces instead of pushing the others along.
 export function patchChildren(parent, nodes) {
+  const wanted = new Set(nodes);
+  for (const child of [...parent.childNodes]) if (!wanted.has(child)) child.remove();
   let current = parent.firstChild;
   for (const node of nodes) {
     if (node === current) {
@@ -85,10 +89,5 @@ export function patchChildren(parent, nodes) {
     } else {
       parent.insertBefore(node, current);
     }
-  }
-  while (current) {
-    const next = current.nextSibling;
-    current.remove();
-    current = next;
   }
 }

@@ -171,15 +171,10 @@ export class ResultView {
     for (const [id, entry] of this.#keptRows) if (!drawn.has(id) && ids.has(id)) drawn.set(id, entry);
     this.#keptRows = drawn;
     const [above, below] = this.#spacers;
-    const columns = String(periods.length + 2);
+    const columns = periods.length + 2;
     setSpacer(above, this.#window.spacerHeight(first), columns);
     setSpacer(below, this.#window.spacerHeight(teachers.length - end), columns);
-    // The rows made anew take the place of those they replace, and the
-    // kept rows stay where they are: moving one would lay it out again.
-    const wanted = [above, ...rows, below];
-    const inPage = new Set(wanted);
-    for (const row of [...this.#teacherBody.children]) if (!inPage.has(row)) row.remove();
-    patchChildren(this.#teacherBody, wanted);
+    patchChildren(this.#teacherBody, [above, ...rows, below]);
     return this.#teacherBody;
   }
 
@@ -200,7 +195,7 @@ export class ResultView {
 // A spacer row stands for the teacher rows out of the window, `height` high.
 function setSpacer(spacer, height, columns) {
   spacer.style.height = height;
-  if (spacer.firstChild?.colSpan !== Number(columns)) spacer.replaceChildren(Object.assign(el('td'), { colSpan: columns }));
+  if (spacer.firstChild?.colSpan !== columns) spacer.replaceChildren(Object.assign(el('td'), { colSpan: columns }));
 }
 
 // A teacher's row: the name, the load, then a cell a period.
