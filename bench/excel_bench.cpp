@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/document.h"
-#include "app/file_io.h"
+#include "document/document.h"
+#include "document/file_io.h"
 #include "excel/excel.h"
 
 namespace gamdok {

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/document.h"
+#include "document/document.h"
 #include "scheduler/scheduler.h"
 #include "validator/validator.h"
 

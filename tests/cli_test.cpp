@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document.h"
-#include "app/file_io.h"
+#include "document/document.h"
+#include "document/file_io.h"
 #include "temp_dir.h"
 
 namespace gamdok {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 #include "excel/xlsx_reader.h"
 
 namespace gamdok::test {

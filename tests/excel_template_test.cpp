@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/file_io.h"
+#include "document/file_io.h"
 #include "excel_support.h"
 #include "temp_dir.h"
 

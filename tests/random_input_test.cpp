@@ -9,7 +9,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-#include "app/document.h"
+#include "document/document.h"
 #include "labels/labels.h"
 
 namespace gamdok {

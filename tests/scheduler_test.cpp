@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/file_io.h"
+#include "document/file_io.h"
 
 namespace gamdok {
 namespace {

@@ -4,7 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/file_io.h"
+#include "document/file_io.h"
 #include "excel/excel.h"
 #include "labels/labels.h"
 #include "scheduler/scheduler.h"

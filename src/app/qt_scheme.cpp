@@ -15,7 +15,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
-#include "app/file_io.h"
+#include "document/file_io.h"
 #include "app/host.h"
 
 namespace gamdok {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/api.h"
-#include "app/file_io.h"
+#include "document/file_io.h"
 #include "cli/bridge_mode.h"
 #include "cli/cli_host.h"
 

@@ -8,7 +8,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok::excel {
 

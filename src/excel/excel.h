@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok {
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok::excel {
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <system_error>
 
-#include "app/file_io.h"
+#include "document/file_io.h"
 #include "excel/sheet.h"
 
 namespace gamdok {

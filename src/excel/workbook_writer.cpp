@@ -7,7 +7,7 @@
 
 #include <xlsxwriter.h>
 
-#include "app/file_io.h"
+#include "document/file_io.h"
 #include "excel/cell_ref.h"
 #include "excel/cell_text.h"
 #include "excel/package_fix.h"

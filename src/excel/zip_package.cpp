@@ -8,7 +8,7 @@
 
 #include <zip.h>
 
-#include "app/file_io.h"
+#include "document/file_io.h"
 
 namespace gamdok::excel {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok {
 

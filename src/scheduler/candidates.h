@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 #include "scheduler/run_tables.h"
 #include "scheduler/slot_plan.h"
 

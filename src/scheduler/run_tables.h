@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 #include "scheduler/slot_plan.h"
 
 namespace gamdok::scheduling {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/document.h"
+#include "document/document.h"
 #include "scheduler/run_tables.h"
 #include "scheduler/slot_plan.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok::scheduling {
 

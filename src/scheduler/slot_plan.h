@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok::scheduling {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok::validator {
 

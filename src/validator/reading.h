@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok::validator {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok::validator {
 

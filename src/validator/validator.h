@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/document.h"
+#include "document/document.h"
 
 namespace gamdok {
 
