@@ -231,6 +231,12 @@ TEST(ReadTeachers, PackageVariations) {
        {{"가", "국어", "3", ""}, {"나", "", "", ""}}});
 
   cases.push_back(
+      {"rows stored out of order, by row number",
+       workbook_parts({"<row r=\"9\">" + inline_cell("A9", "셋째") + "</row><row r=\"2\">" + inline_cell("A2", "첫째") +
+                       "</row><row r=\"5\">" + inline_cell("A5", "둘째") + "</row>"}),
+       {{"첫째", "", "", ""}, {"둘째", "", "", ""}, {"셋째", "", "", ""}}});
+
+  cases.push_back(
       {"1904 dates",
        workbook_parts({R"(<row r="1"><c r="A1" s="1"><v>1</v></c></row>)"}, "",
                       R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)", R"(<workbookPr date1904="1"/>)"),
