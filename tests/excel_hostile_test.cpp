@@ -202,6 +202,60 @@ TEST(HostileFiles, InflationStopsAtTheCaps) {
   }
 }
 
+// One shared string may stand in every cell of a sheet: the caps on the
+// texts kept hold before the string is copied into them.
+TEST(HostileFiles, SharedStringInManyCells) {
+  // `cells` cells of every row from row 1, columns A to D, each shared string 0.
+  auto sheet = [](std::size_t cells) {
+    std::string rows;
+    for (std::size_t i = 0; i < cells; ++i) {
+      std::string ref = std::string(1, static_cast<char>('A' + i % 4)) + std::to_string(i / 4 + 1);
+      if (i % 4 == 0) rows += (i == 0 ? "" : "</row>") + std::string("<row r=\"") + std::to_string(i / 4 + 1) + "\">";
+      rows += "<c r=\"" + ref + "\" t=\"s\"><v>0</v></c>";
+    }
+    return rows + "</row>";
+  };
+  auto shared = [](const std::string& text) { return "<si><t>" + text + "</t></si>"; };
+  auto repeated = [](const std::string& unit, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += unit;
+    return text;
+  };
+
+  struct Case {
+    const char* label;
+    std::string bytes;
+    const char* message;  // nullptr: reads
+  };
+  const Case cases[] = {
+      {"1000 characters of three bytes each fit", package(workbook_parts({sheet(1)}, shared(repeated("가", 1000)))),
+       nullptr},
+      {"1001 characters do not", package(workbook_parts({sheet(1)}, shared(repeated("가", 1001)))),
+       "엑셀 시트 'Sheet1'의 A1 셀 텍스트가 너무 깁니다. 셀 하나에 1000자까지 읽을 수 있습니다."},
+      {"a 30,000-character string in 18,000 cells",
+       package(workbook_parts({sheet(18000)}, shared(repeated("x", 30000)))),
+       "엑셀 시트 'Sheet1'의 A1 셀 텍스트가 너무 깁니다. 셀 하나에 1000자까지 읽을 수 있습니다."},
+      {"cells that each fit but together do not", package(workbook_parts({sheet(9600)}, shared(repeated("x", 900)))),
+       "엑셀 시트 'Sheet1'의 텍스트가 너무 많습니다. 한 시트에서 모두 8MB까지 읽을 수 있습니다."},
+  };
+  TempDir dir;
+  const auto path = dir.path() / "roster.xlsx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::write_bytes(path, c.bytes);
+    if (c.message == nullptr) {
+      EXPECT_EQ(read_teachers(path).at(0)["name"], repeated("가", 1000));
+      continue;
+    }
+    try {
+      read_teachers(path);
+      ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
 TEST(HostileFiles, FileTooLargeOrMissing) {
   TempDir dir;
   const auto path = dir.path() / "roster.xlsx";
