@@ -18,7 +18,7 @@ ROLES = ["정", "부", "복도", "분리", "수업", "특수"]
 WEEKDAYS = "월화수목금토일"
 THIN = Side(style="thin")
 BORDER = Border(left=THIN, right=THIN, top=THIN, bottom=THIN)
-FILL = PatternFill("solid", fgColor="FCE4D6", bgColor="FCE4D6")
+FILL = PatternFill("solid", fgColor="FFFCE4D6", bgColor="FFFCE4D6")
 BOLD = Font(bold=True)
 
 
@@ -42,6 +42,9 @@ def role_key(label):
 
 
 def split_label(label):
+    hallway = re.match(r"^(.*)\(복(\d*)\)$", label)
+    if hallway:
+        return hallway.group(1) + "(복)", hallway.group(2)
     match = re.match(r"^(.*?)(?:\((.*)\))?$", label)
     return match.group(1), match.group(2) or ""
 
