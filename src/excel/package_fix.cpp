@@ -167,8 +167,7 @@ std::string fix_package(std::string_view package, const std::vector<Sheet>& shee
   zip_source_keep(frames_source.source);
   zip_source_keep(output.source);
   // zip_close reads the new parts, and zip_discard frees their sources, so
-  // their bytes, files and readers outlive the archive.
-  std::deque<std::string> parts;
+  // the frames, the files and their readers outlive the archive.
   std::deque<TemporaryPath> files;
   std::deque<FileSource> readers;
   ArchiveOwner frames{zip_open_from_source(frames_source.source, ZIP_RDONLY, &error)};
@@ -179,21 +178,21 @@ std::string fix_package(std::string_view package, const std::vector<Sheet>& shee
 
   // A new archive rather than the frames' own: libzip keeps a replaced part
   // at the method it had and drops the level asked for, using its slowest.
+  // The frames' other parts go over as they are, still deflated.
   std::size_t sheets_seen = 0;
   for (zip_int64_t i = 0, count = zip_get_num_entries(frames.archive, 0); i < count; ++i) {
-    const char* entry_name = zip_get_name(frames.archive, static_cast<zip_uint64_t>(i), 0);
+    const auto entry = static_cast<zip_uint64_t>(i);
+    const char* entry_name = zip_get_name(frames.archive, entry, 0);
     if (entry_name == nullptr) fail("압축 파일의 항목을 읽을 수 없습니다.");
     const std::string name = entry_name;
-    std::string bytes = read_entry(frames.archive, static_cast<zip_uint64_t>(i));
     const std::size_t sheet = worksheet_number(name, sheets.size());
     zip_source_t* part = nullptr;
     if (sheet == 0) {
-      parts.push_back(std::move(bytes));
-      part = zip_source_buffer(archive.archive, parts.back().data(), parts.back().size(), 0);
+      part = zip_source_zip(archive.archive, frames.archive, entry, ZIP_FL_COMPRESSED, 0, 0);
     } else {
       ++sheets_seen;
       files.emplace_back(scratch_folder, ".xml");
-      write_worksheet(bytes, sheets[sheet - 1], styles[sheet - 1], files.back().path());
+      write_worksheet(read_entry(frames.archive, entry), sheets[sheet - 1], styles[sheet - 1], files.back().path());
       readers.emplace_back(files.back().path());
       part = zip_source_function(archive.archive, FileSource::callback, &readers.back());
     }
@@ -203,8 +202,8 @@ std::string fix_package(std::string_view package, const std::vector<Sheet>& shee
       zip_source_free(part);
       fail(name + "을(를) 넣을 수 없습니다.");
     }
-    if (zip_set_file_compression(archive.archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, DEFLATE_LEVEL) <
-        0) {
+    if (sheet != 0 && zip_set_file_compression(archive.archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                               DEFLATE_LEVEL) < 0) {
       fail(name + "의 압축 방식을 정할 수 없습니다.");
     }
   }
