@@ -1,5 +1,5 @@
-// The result workbook of a school-sized exam and the import of a
-// school-sized roster.
+// The result workbook of a school-sized exam, the peak memory of a large
+// one's, and the import of a school-sized roster.
 #include <cstdio>
 #include <filesystem>
 #include <string>
