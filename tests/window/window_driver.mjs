@@ -109,16 +109,13 @@ function freePort() {
   });
 }
 
-// Starts the program in the working folder and connects to its page;
-// returns the time from the start to a ready page.
-export async function launch() {
+// Starts the program in the working folder, without waiting for anything.
+export async function startProgram() {
   if (app && app.exitCode === null && app.signalCode === null) {
     app.kill(); // left running by a failed step before
     await exited;
   }
   port = await freePort();
-  const debugUrl = `http://127.0.0.1:${port}`;
-  const startedAt = Date.now();
   app = start(program, [], {
     cwd: workDir,
     env: { ...env, HOME: workDir, GAMDOK_DEBUG_PORT: String(port) },
@@ -126,7 +123,17 @@ export async function launch() {
   });
   const running = app;
   exited = new Promise((resolve) => running.on('exit', (code, signal) => resolve({ code, signal })));
+}
 
+// { code, signal } of the program once it has ended.
+export const programExit = () => exited;
+
+// Starts the program in the working folder and connects to its page;
+// returns the time from the start to a ready page.
+export async function launch() {
+  const startedAt = Date.now();
+  await startProgram();
+  const debugUrl = `http://127.0.0.1:${port}`;
   browser = await until('the debugging port', () => chromium.connectOverCDP(debugUrl, { noDefaults: true }), 30000);
   page = await until('the start page', () =>
     browser.contexts().flatMap((context) => context.pages()).find((p) => p.url().startsWith('gamdok://app/')),
@@ -181,14 +188,18 @@ export function call(name, ...args) {
   );
 }
 
+// Gives the keyboard to the X window `windowId`.
+export function focusWindow(windowId) {
+  return until('the window to take the keyboard', () => {
+    x11('xdotool', 'windowactivate', windowId);
+    return x11('xdotool', 'getwindowfocus') === windowId;
+  });
+}
+
 // Answers the program's file dialog titled `title` from the keyboard: the
 // file name typed over the proposed one, then Enter.
 export async function answerFileDialog(title, fileName) {
-  const dialog = await windowNamed(title);
-  await until('the dialog to take the keyboard', () => {
-    x11('xdotool', 'windowactivate', dialog);
-    return x11('xdotool', 'getwindowfocus') === dialog;
-  });
+  await focusWindow(await windowNamed(title));
   x11('xdotool', 'key', 'ctrl+a');
   x11('xdotool', 'type', fileName);
   x11('xdotool', 'key', 'Return');
