@@ -262,6 +262,9 @@ test('starts again in the same folder, here with a school-sized working copy', S
   writeFileSync(join(workDir, 'timetable_data.json'), JSON.stringify(schoolDocument(), null, 2));
   console.log(`second start-up to a ready page: ${await launch()} ms`);
   assert.match(await page.textContent('#summary-list'), /교사150명/);
+  // The program's settings keep the file last saved, here project.json
+  // (whose content this test swapped in the working copy for a larger one).
+  assert.equal(await page.textContent('.title-bar__document'), 'project.json');
 });
 
 test('render times of the set-up and teachers views on a school-sized document', STEP, async () => {
