@@ -14,6 +14,7 @@
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "app/qt_bridge.h"
 #include "app/qt_edge_resize.h"
@@ -87,6 +88,9 @@ void QtHost::open_window(QObject* bridge, std::optional<WindowPosition> position
   view_->setPage(page);
   page->load(app_url(START_PAGE));
   view_->show();
+  // Taken to another screen, the window takes that screen's limits.
+  QObject::connect(view_->windowHandle(), &QWindow::screenChanged, view_.get(),
+                   [this](QScreen* screen) { hold_to(screen, view_->width(), view_->height()); });
 }
 
 std::vector<std::string> QtHost::ask_save(std::string_view proposed_name, const FileTypes& types) {
