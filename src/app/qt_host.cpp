@@ -50,11 +50,11 @@ std::vector<std::string> chosen(const QString& path) {
 
 int clamp_to_int(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
-// The work area of `screen`; of a screen of the window's size when there is
-// none.
+// The work area of `screen`; that of a screen of the window's size when
+// there is none or the platform reports it empty.
 ScreenSize work_area(const QScreen* screen) {
-  if (screen == nullptr) return {WINDOW_WIDTH, WINDOW_HEIGHT};
-  const QSize size = screen->availableGeometry().size();
+  const QSize size = screen != nullptr ? screen->availableGeometry().size() : QSize();
+  if (size.isEmpty()) return {WINDOW_WIDTH, WINDOW_HEIGHT};
   return {size.width(), size.height()};
 }
 
