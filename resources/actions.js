@@ -38,21 +38,32 @@ function describeRun(reply) {
   return failed(`자동 배정 실패: ${reply.error}`);
 }
 
-export async function saveDocument(store) {
+// Saves to the document's own file, which the program keeps; with `as`, or
+// when there is none yet, to the file chosen in the save dialog.
+export async function saveDocument(store, { as = false } = {}) {
   const name = store.fileName.endsWith('.json') ? store.fileName : proposedFileName();
-  const reply = await call('save_data_dialog', store.doc, name);
+  const reply = await call(as ? 'save_document_as' : 'save_document', store.doc, name);
   if (reply.success) store.markSaved(baseName(reply.path));
   return outcome(reply, '저장', ({ path }) => `문서를 저장했습니다: ${path}`);
 }
 
-// Opens a document file; a file that holds no project document is refused
-// and the current document kept.
+// Opens a document file; the program refuses a file that holds no project
+// document, keeping the current one.
 export async function openDocument(store) {
-  const reply = await call('load_data_dialog');
-  if (reply.success && !isMap(reply.data)) return failed('열기 실패: 이 파일은 프로젝트 문서가 아닙니다.');
-  if (reply.success) store.load(reply.data, '불러온 문서');
-  return outcome(reply, '열기', () => '문서를 불러왔습니다.');
+  const reply = await call('open_document');
+  if (reply.success) store.load(reply.data, baseName(reply.path));
+  const status = outcome(reply, '열기', () => '문서를 불러왔습니다.');
+  return reply.warning ? { text: `${status.text} ${reply.warning}`, tone: 'info' } : status;
 }
+
+// The file name of the document the program started with: that of the file
+// it was last opened from or saved to, '' when it is none.
+export async function startingFileName() {
+  return baseName(await call('document_path'));
+}
+
+// A new document has no file of its own until it is saved.
+export const forgetDocumentFile = () => call('forget_document_path');
 
 export async function runAssignment(store) {
   const reply = await call('run_algorithm', store.doc);

@@ -165,6 +165,7 @@ async function mayLeave() {
 }
 
 function startEmpty() {
+  actions.forgetDocumentFile().catch(report);
   store.load(emptyDocument());
   showDocument();
   status.show({ text: '새 프로젝트를 시작했습니다.', tone: 'info' });
@@ -183,6 +184,10 @@ const TOOLBAR_ACTIONS = {
   async save() {
     commitTyping();
     if (hasDocument) await save();
+  },
+  async saveAs() {
+    commitTyping();
+    if (hasDocument) await whileBusy('저장하는 중…', () => actions.saveDocument(store, { as: true }));
   },
   async run() {
     commitTyping();
@@ -211,7 +216,7 @@ toolbar.bindAction(runToolbarAction);
 toolbar.bindTab(showTab);
 
 const SHORTCUTS = { KeyN: 'new', KeyO: 'open', KeyS: 'save', KeyZ: 'undo', KeyY: 'redo' };
-const SHIFTED_SHORTCUTS = { KeyZ: 'redo' };
+const SHIFTED_SHORTCUTS = { KeyZ: 'redo', KeyS: 'saveAs' };
 // By key position, so that the shortcuts work with the Korean keyboard layout too.
 document.addEventListener('keydown', (event) => {
   if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
@@ -352,7 +357,7 @@ notice.bindChoice((choice) => {
 async function start() {
   const initial = await call('get_initial_data');
   if (isMap(initial)) {
-    store.load(initial, '작업 사본');
+    store.load(initial, (await actions.startingFileName()) || '작업 사본');
     showDocument();
     status.show({ text: '준비되었습니다.', tone: 'info' });
   } else {

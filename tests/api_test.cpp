@@ -287,5 +287,83 @@ TEST_F(ApiTest, RevalidateFailureIsTracedAndKeepsPagesValidation) {
   EXPECT_EQ(api.get_initial_data(), doc);
 }
 
+// The pages' document operations, which keep to the document's own file.
+class DocumentFileTest : public ApiTest {
+ protected:
+  // Opens `name` holding `text` through open_document.
+  json open(const char* name, const std::string& text) {
+    write_file_atomically(name, text);
+    host.answers.push_back({path(name)});
+    return api.open_document();
+  }
+};
+
+TEST_F(DocumentFileTest, OpenRefusesWhatIsNoProjectAndChangesNothing) {
+  write_file_atomically("timetable_data.json", "작업 사본");
+  const char* not_projects[] = {"[1, 2, 3]", "\"문서\"", "3", "null"};
+  for (const char* text : not_projects) {
+    SCOPED_TRACE(text);
+    json reply = open("list.json", text);
+    EXPECT_EQ(reply, (json{{"success", false},
+                           {"error", "'list.json' 파일은 프로젝트 문서가 아닙니다. 프로젝트 문서는 { }로 묶인 JSON 객체입니다."}}));
+    EXPECT_EQ(api.get_initial_data(), EMPTY_DATA);
+    EXPECT_EQ(read_file("timetable_data.json"), "작업 사본");
+    EXPECT_EQ(api.document_path(), "");
+  }
+}
+
+TEST_F(DocumentFileTest, OpenWarnsOfAnObjectWithNoDocumentKey) {
+  json reply = open("hello.json", R"({"hello": "world"})");
+  EXPECT_EQ(reply["success"], true);
+  EXPECT_EQ(reply["warning"], "'hello.json' 파일에는 설정, 교사, 시간표, 배정이 하나도 없어 빈 프로젝트로 열었습니다.");
+  EXPECT_EQ(api.get_initial_data(), json::parse(R"({"hello": "world"})"));
+
+  reply = open("doc.json", DOCUMENT.dump());
+  EXPECT_EQ(reply, (json{{"success", true}, {"data", DOCUMENT}, {"path", path("doc.json")}}));
+  EXPECT_EQ(read_file("timetable_data.json"), to_document_text(DOCUMENT));
+}
+
+TEST_F(DocumentFileTest, SaveWritesTheOpenedFileWithoutDialog) {
+  open("doc.json", "{}");
+  json changed = DOCUMENT;
+  changed["memo"] = "바뀜";
+  EXPECT_EQ(api.save_document(changed, "새 이름.json"), (json{{"success", true}, {"path", path("doc.json")}}));
+  EXPECT_EQ(host.dialogs.size(), 1u);  // the open dialog only
+  EXPECT_EQ(read_file("doc.json"), to_document_text(changed));
+  EXPECT_EQ(read_file("timetable_data.json"), to_document_text(changed));
+  EXPECT_EQ(api.get_initial_data(), changed);
+}
+
+TEST_F(DocumentFileTest, SaveAsStartsInTheLastFolderAndKeepsTheNewFile) {
+  // No file kept yet: save asks, proposing the name alone.
+  host.answers.push_back({path("first.json")});
+  EXPECT_EQ(api.save_document(DOCUMENT, "시험.json")["path"], path("first.json"));
+  host.answers.push_back({path("second.json")});
+  EXPECT_EQ(api.save_document_as(DOCUMENT, "시험.json")["path"], path("second.json"));
+  EXPECT_EQ(host.dialogs, (std::vector<std::string>{
+                              "save 시험.json JSON 파일 (*.json);모든 파일 (*.*);",
+                              "save " + path("시험.json") + " JSON 파일 (*.json);모든 파일 (*.*);",
+                          }));
+
+  // Kept across runs: a new bridge on the same settings saves there.
+  Api next{host, trace, EMPTY_DATA};
+  EXPECT_EQ(next.document_path(), path("second.json"));
+  EXPECT_EQ(next.save_document(DOCUMENT, "시험.json")["path"], path("second.json"));
+
+  // A new document forgets the file but not the folder.
+  next.forget_document_path();
+  host.answers.push_back({});
+  EXPECT_EQ(next.save_document(DOCUMENT, "새.json"), json::parse(R"({"success": false, "canceled": true})"));
+  EXPECT_EQ(host.dialogs.back(), "save " + path("새.json") + " JSON 파일 (*.json);모든 파일 (*.*);");
+  EXPECT_EQ(next.document_path(), "");
+}
+
+TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFile) {
+  host.answers.push_back({path("missing/a.json")});
+  EXPECT_EQ(api.save_document_as(DOCUMENT, "a.json")["success"], false);
+  EXPECT_EQ(api.document_path(), "");
+  EXPECT_FALSE(fs::exists("timetable_data.json"));
+}
+
 }  // namespace
 }  // namespace gamdok

@@ -1,8 +1,10 @@
 // A window platform for tests: dialogs answer from a script, window calls
-// are logged, and the window exists only when a test says so.
+// are logged, settings live in a map, and the window exists only when a test
+// says so.
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ class FakeHost : public gamdok::Host {
   bool window = false;
   gamdok::Bounds current{10, 20, 1270, 800};
   std::filesystem::path program = "/opt/gamdok";
+  // The program's settings, and the questions about a broken working copy
+  // with the answer they all get.
+  std::map<std::string, std::string, std::less<>> settings;
+  std::vector<std::string> questions;
+  bool move_aside = true;
 
   std::vector<std::string> ask_save(std::string_view proposed_name, const gamdok::FileTypes& types) override {
     dialogs.push_back("save " + std::string(proposed_name) + " " + describe(types));
@@ -40,6 +47,15 @@ class FakeHost : public gamdok::Host {
   void resize(std::int64_t w, std::int64_t h) override {
     calls.push_back("resize " + std::to_string(w) + " " + std::to_string(h));
   }
+  bool ask_broken_working_copy(const std::string& question) override {
+    questions.push_back(question);
+    return move_aside;
+  }
+  std::string setting(std::string_view key) const override {
+    auto it = settings.find(key);
+    return it == settings.end() ? "" : it->second;
+  }
+  void set_setting(std::string_view key, const std::string& value) override { settings[std::string(key)] = value; }
   std::filesystem::path resource_dir() const override { return program / "resources"; }
   std::filesystem::path program_dir() const override { return program; }
 

@@ -23,6 +23,28 @@ TEST(WindowPositionTest, CentresOnScreen) {
   }
 }
 
+TEST(WindowPositionTest, SizeIsHeldToTheWorkArea) {
+  struct Case {
+    const char* name;
+    std::int64_t w, h;
+    ScreenSize area, expected;
+  };
+  const Case cases[] = {
+      {"far larger than the screen", 24000, 24000, {1920, 1040}, {1920, 1040}},
+      {"negative", -5, -5, {1920, 1040}, {1270, 800}},
+      {"below the minimum", 100, 100, {1920, 1040}, {1270, 800}},
+      {"between the two", 1300, 900, {1920, 1040}, {1300, 900}},
+      {"a laptop's work area is lower than the minimum", 1270, 800, {1366, 728}, {1270, 728}},
+      {"a work area narrower and lower than the minimum", 100, 100, {1024, 600}, {1024, 600}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScreenSize size = fitted_size(c.w, c.h, c.area);
+    EXPECT_EQ(size.width, c.expected.width);
+    EXPECT_EQ(size.height, c.expected.height);
+  }
+}
+
 TEST(WindowPositionTest, UsesFirstScreenOnly) {
   std::ostringstream out;
   auto position = initial_position([] { return std::vector<ScreenSize>{{1920, 1080}, {2560, 1440}}; }, out);

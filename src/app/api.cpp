@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/working_copy.h"
 #include "document/file_io.h"
 #include "excel/excel.h"
 #include "labels/labels.h"
@@ -23,6 +24,10 @@ constexpr std::string_view TEMPLATE_NAME = "감독명단_일괄등록양식.xlsx
 constexpr std::string_view RESULT_NAME = "시험감독배정_최종결과.xlsx";
 // The sample document beside the program whose teachers fill the template.
 constexpr const char* SAMPLE_FILE = "timetable_data.json";
+
+// Keys of the program's settings.
+constexpr std::string_view DOCUMENT_PATH = "documentPath";
+constexpr std::string_view DOCUMENT_FOLDER = "documentFolder";
 
 json cancel_reply() { return {{"success", false}, {"canceled", true}}; }
 
@@ -57,6 +62,11 @@ const Operation OPERATIONS[] = {
     {"load_data", [](Api&, const json&) { return Api::load_data(); }},
     {"save_data_dialog", [](Api& api, const json& a) { return api.save_data_dialog(arg(a, 0), text_arg(a, 1)); }},
     {"load_data_dialog", [](Api& api, const json&) { return api.load_data_dialog(); }},
+    {"open_document", [](Api& api, const json&) { return api.open_document(); }},
+    {"save_document", [](Api& api, const json& a) { return api.save_document(arg(a, 0), text_arg(a, 1)); }},
+    {"save_document_as", [](Api& api, const json& a) { return api.save_document_as(arg(a, 0), text_arg(a, 1)); }},
+    {"document_path", [](Api& api, const json&) { return json(api.document_path()); }},
+    {"forget_document_path", [](Api& api, const json&) { api.forget_document_path(); return json(); }},
     {"run_algorithm", [](Api& api, const json& a) { return api.run_algorithm(arg(a, 0)); }},
     {"revalidate", [](Api& api, const json& a) { return api.revalidate(arg(a, 0)); }},
     {"check_manual_assignment",
@@ -77,11 +87,7 @@ const Operation OPERATIONS[] = {
 Api::Api(Host& host, std::ostream& trace, json data, std::optional<fs::path> working_copy)
     : host_(host), trace_(trace), data_(std::move(data)), working_copy_(std::move(working_copy)) {}
 
-json Api::load_data() {
-  const fs::path path(WORKING_COPY);
-  if (!fs::exists(path)) return EMPTY_DATA;
-  return parse_document(read_file(path));
-}
+json Api::load_data() { return read_working_copy(fs::path(WORKING_COPY)); }
 
 json Api::call(std::string_view name, const json& args) {
   auto it = std::find_if(std::begin(OPERATIONS), std::end(OPERATIONS),
@@ -112,12 +118,7 @@ void Api::write_json(const fs::path& path, const json& data) const {
 json Api::save_data_dialog(const json& data, const std::string& default_filename) {
   std::vector<std::string> paths = host_.ask_save(default_filename, JSON_TYPES);
   if (paths.empty()) return cancel_reply();
-  return guarded(false, [&] {
-    data_ = data;
-    write_json(path_from_utf8(paths.front()), data_);
-    if (working_copy_) write_json(*working_copy_, data_);
-    return success_reply("path", paths.front());
-  });
+  return guarded(false, [&] { return write_document(paths.front(), data, false); });
 }
 
 json Api::load_data_dialog() {
@@ -128,6 +129,62 @@ json Api::load_data_dialog() {
     if (working_copy_) write_json(*working_copy_, data_);
     return success_reply("data", data_);
   });
+}
+
+json Api::open_document() {
+  std::vector<std::string> paths = host_.ask_open(JSON_TYPES);
+  if (paths.empty()) return cancel_reply();
+  return guarded(false, [&] {
+    const std::string& path = paths.front();
+    const std::string name = utf8_of(path_from_utf8(path).filename());
+    json document = parse_document(read_file(path_from_utf8(path)));
+    if (!document.is_object()) {
+      throw std::runtime_error("'" + name + "' 파일은 프로젝트 문서가 아닙니다. 프로젝트 문서는 { }로 묶인 JSON 객체입니다.");
+    }
+    if (working_copy_) write_json(*working_copy_, document);
+    data_ = std::move(document);
+    keep_document_path(path);
+    json reply = {{"success", true}, {"data", data_}, {"path", path}};
+    const bool has_document_key =
+        std::any_of(EMPTY_DATA.items().begin(), EMPTY_DATA.items().end(),
+                    [&](const auto& item) { return data_.contains(item.key()); });
+    if (!has_document_key) {
+      reply["warning"] = "'" + name + "' 파일에는 설정, 교사, 시간표, 배정이 하나도 없어 빈 프로젝트로 열었습니다.";
+    }
+    return reply;
+  });
+}
+
+json Api::save_document(const json& data, const std::string& default_filename) {
+  const std::string path = document_path();
+  if (path.empty()) return save_document_as(data, default_filename);
+  return guarded(false, [&] { return write_document(path, data, true); });
+}
+
+json Api::save_document_as(const json& data, const std::string& default_filename) {
+  const std::string folder = host_.setting(DOCUMENT_FOLDER);
+  const std::string proposed =
+      folder.empty() ? default_filename : utf8_of(path_from_utf8(folder) / path_from_utf8(default_filename));
+  std::vector<std::string> paths = host_.ask_save(proposed, JSON_TYPES);
+  if (paths.empty()) return cancel_reply();
+  return guarded(false, [&] { return write_document(paths.front(), data, true); });
+}
+
+std::string Api::document_path() const { return host_.setting(DOCUMENT_PATH); }
+
+void Api::forget_document_path() { host_.set_setting(DOCUMENT_PATH, ""); }
+
+json Api::write_document(const std::string& path, const json& data, bool keep_path) {
+  data_ = data;
+  write_json(path_from_utf8(path), data_);
+  if (keep_path) keep_document_path(path);
+  if (working_copy_) write_json(*working_copy_, data_);
+  return success_reply("path", path);
+}
+
+void Api::keep_document_path(const std::string& path) {
+  host_.set_setting(DOCUMENT_PATH, path);
+  host_.set_setting(DOCUMENT_FOLDER, utf8_of(path_from_utf8(path).parent_path()));
 }
 
 json Api::run_algorithm(const json& app_data, std::optional<std::uint64_t> seed) {

@@ -47,6 +47,25 @@ class Api {
   json save_data_dialog(const json& data, const std::string& default_filename);
   json load_data_dialog();
 
+  // Document operations of the pages, which keep to the document's own
+  // file. The file the user opened or saved last is kept in the host's
+  // settings, across runs, and its folder as the one to start the next save
+  // dialog in.
+  //
+  // open_document is load_data_dialog that refuses, changing nothing, a
+  // file that holds no JSON object; its success reply also has `path`, and
+  // `warning` when the object has none of the document's keys.
+  json open_document();
+  // Writes `data` to the kept file without a dialog; with no file kept, the
+  // same as save_document_as.
+  json save_document(const json& data, const std::string& default_filename);
+  // save_data_dialog whose dialog starts in the kept folder.
+  json save_document_as(const json& data, const std::string& default_filename);
+  // The kept file, "" when there is none.
+  std::string document_path() const;
+  // Forgets the kept file (not its folder): the pages started a new document.
+  void forget_document_path();
+
   // Assignment operations. A given seed makes the run reproducible.
   json run_algorithm(const json& app_data, std::optional<std::uint64_t> seed = std::nullopt);
   json revalidate(const json& app_data);
@@ -70,6 +89,11 @@ class Api {
   // after writing a trace when `traced`.
   json guarded(bool traced, const std::function<json()>& work);
   void write_json(const std::filesystem::path& path, const json& data) const;
+  // Makes `data` the current document and writes it to `path`, then to the
+  // working copy; keeps `path` as the document's file when `keep_path`.
+  // Returns the success reply.
+  json write_document(const std::string& path, const json& data, bool keep_path);
+  void keep_document_path(const std::string& path);
 
   Host& host_;
   std::ostream& trace_;

@@ -43,6 +43,17 @@ class Host {
   virtual void move(std::int64_t x, std::int64_t y) = 0;
   virtual void resize(std::int64_t w, std::int64_t h) = 0;
 
+  // Asks whether to move a working copy that cannot be read aside and start
+  // from an empty document; `question` says why and where. Returns true for
+  // yes. A host that cannot ask answers no, and the program does not start.
+  virtual bool ask_broken_working_copy(const std::string& /*question*/) { return false; }
+
+  // The program's own settings, kept for the user across runs apart from
+  // any document: the value of `key`, "" when it has none. A host without
+  // settings keeps nothing.
+  virtual std::string setting(std::string_view /*key*/) const { return {}; }
+  virtual void set_setting(std::string_view /*key*/, const std::string& /*value*/) {}
+
   // The folder of the program's packaged pages.
   virtual std::filesystem::path resource_dir() const = 0;
   // The folder that holds the program itself.

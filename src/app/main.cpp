@@ -1,10 +1,14 @@
-// gamdok: the desktop program. Makes the bridge from the working copy, opens
+// gamdok: the desktop program. Makes the bridge from the working copy (or,
+// when that is broken and the user agrees, from an empty document), opens
 // the main window on the start page and runs the event loop until the window
-// is closed. It takes no arguments and reads no settings from outside: the
-// switches Chromium needs are decided here.
+// is closed. It takes no arguments and no environment (the test build aside,
+// which reads its debugging port from it): the switches Chromium needs are
+// decided here.
 #include <cstdlib>
-#include <exception>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +16,6 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTranslator>
@@ -23,6 +26,7 @@
 #include "app/qt_platform.h"
 #include "app/qt_scheme.h"
 #include "app/window_position.h"
+#include "app/working_copy.h"
 
 namespace gamdok {
 namespace {
@@ -33,9 +37,10 @@ std::vector<std::string> chromium_switches() {
   // Without a graphics device Chromium's GPU process fails and is retried
   // before Chromium falls back to software.
   if (!has_gpu()) switches.push_back("--disable-gpu");
-#ifdef GAMDOK_DEBUG_PORT
-  // Test builds only: tests drive the real window through this port.
-  switches.push_back("--remote-debugging-port=" + std::to_string(GAMDOK_DEBUG_PORT));
+#ifdef GAMDOK_TEST_WINDOW
+  // Test builds only: tests drive the real window through the port they
+  // chose, so that several can run at once.
+  if (const char* port = std::getenv("GAMDOK_DEBUG_PORT")) switches.push_back("--remote-debugging-port=" + std::string(port));
 #endif
   return switches;
 }
@@ -78,48 +83,25 @@ std::vector<ScreenSize> list_screens() {
   return sizes;
 }
 
-// Ends the start when the working copy cannot be read: the message goes to
-// standard error and, where a window can be shown, into a message box.
-int refuse_to_start(const char* program, const std::string& error) {
-  const std::string message =
-      "작업 파일(" + std::string(Api::WORKING_COPY) + ")을 읽을 수 없어 프로그램을 시작하지 않습니다.\n" + error;
-  std::cerr << message << std::endl;
-
-  // Where no window can be shown Qt gives up with a fatal error; the message
-  // is out already, so that ends the program quietly with the same status.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
-    if (type == QtFatalMsg) std::_Exit(EXIT_FAILURE);
-  });
-  QtArguments arguments(program);
-  QApplication app(arguments.count(), arguments.values());
-  QTranslator translator;
-  use_korean(app, translator);
-  QMessageBox::critical(nullptr, QString::fromUtf8(WINDOW_TITLE), QString::fromStdString(message));
-  return EXIT_FAILURE;
-}
-
 int run(const char* program) {
   QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
-  json data;
-  try {
-    data = Api::load_data();
-  } catch (const std::exception& e) {
-    return refuse_to_start(program, e.what());
-  }
-
   register_app_scheme();
   // Qt's OpenGL path would only draw Chromium's software frames again
   // through a software OpenGL, slowly, and it stalls on some drivers.
   if (!has_gpu()) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QtArguments arguments(program);
   QApplication app(arguments.count(), arguments.values());
+  // The program's settings are kept under this name.
+  QApplication::setOrganizationName("gamdok");
   QApplication::setApplicationName("gamdok");
   QApplication::setDesktopFileName("gamdok");
   QTranslator translator;
   use_korean(app, translator);
 
   QtHost host;
-  Api api(host, std::cout, std::move(data));
+  std::optional<json> data = start_document(std::filesystem::path(Api::WORKING_COPY), host, std::cerr, std::time(nullptr));
+  if (!data) return EXIT_FAILURE;
+  Api api(host, std::cout, std::move(*data));
   PageBridge bridge(api);
   host.open_window(&bridge, initial_position(list_screens, std::cout));
   return QApplication::exec();

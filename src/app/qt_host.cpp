@@ -5,12 +5,19 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStringList>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "app/qt_bridge.h"
+#include "app/qt_edge_resize.h"
 #include "app/qt_page.h"
 #include "app/qt_scheme.h"
 #include "app/resource_dir.h"
@@ -43,6 +50,14 @@ std::vector<std::string> chosen(const QString& path) {
 
 int clamp_to_int(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
+// The work area of `screen`; that of a screen of the window's size when
+// there is none or the platform reports it empty.
+ScreenSize work_area(const QScreen* screen) {
+  const QSize size = screen != nullptr ? screen->availableGeometry().size() : QSize();
+  if (size.isEmpty()) return {WINDOW_WIDTH, WINDOW_HEIGHT};
+  return {size.width(), size.height()};
+}
+
 }  // namespace
 
 QtHost::QtHost()
@@ -59,9 +74,10 @@ void QtHost::open_window(QObject* bridge, std::optional<WindowPosition> position
   view_ = std::make_unique<QWebEngineView>();
   view_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   view_->setWindowTitle(QString::fromUtf8(WINDOW_TITLE));
-  view_->setMinimumSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-  view_->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+  // The first screen is where the window opens, unless the platform places it.
+  hold_to(QGuiApplication::primaryScreen(), WINDOW_WIDTH, WINDOW_HEIGHT);
   if (position) view_->move(position->x, position->y);
+  new EdgeResizer(view_.get());
   view_->setContextMenuPolicy(Qt::NoContextMenu);
   view_->setAcceptDrops(false);
 
@@ -70,8 +86,11 @@ void QtHost::open_window(QObject* bridge, std::optional<WindowPosition> position
   channel->registerObject(PageBridge::CHANNEL_NAME, bridge);
   page->setWebChannel(channel);
   view_->setPage(page);
-  page->load(app_url("index.html"));
+  page->load(app_url(START_PAGE));
   view_->show();
+  // Taken to another screen, the window takes that screen's limits.
+  QObject::connect(view_->windowHandle(), &QWindow::screenChanged, view_.get(),
+                   [this](QScreen* screen) { hold_to(screen, view_->width(), view_->height()); });
 }
 
 std::vector<std::string> QtHost::ask_save(std::string_view proposed_name, const FileTypes& types) {
@@ -81,6 +100,24 @@ std::vector<std::string> QtHost::ask_save(std::string_view proposed_name, const 
 
 std::vector<std::string> QtHost::ask_open(const FileTypes& types) {
   return chosen(QFileDialog::getOpenFileName(view_.get(), QStringLiteral("파일 열기"), QString(), qt_filters(types)));
+}
+
+bool QtHost::ask_broken_working_copy(const std::string& question) {
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(WINDOW_TITLE), QString::fromStdString(question));
+  QPushButton* move_aside = box.addButton(QStringLiteral("옮기고 빈 문서로 시작"), QMessageBox::AcceptRole);
+  box.addButton(QStringLiteral("끝내기"), QMessageBox::RejectRole);
+  // Enter takes the way that keeps the file and lets the user work.
+  box.setDefaultButton(move_aside);
+  box.exec();
+  return box.clickedButton() == move_aside;
+}
+
+std::string QtHost::setting(std::string_view key) const {
+  return QSettings().value(qt_text(key)).toString().toStdString();
+}
+
+void QtHost::set_setting(std::string_view key, const std::string& value) {
+  QSettings().setValue(qt_text(key), qt_text(value));
 }
 
 void QtHost::minimize() { view_->showMinimized(); }
@@ -95,6 +132,14 @@ Bounds QtHost::bounds() const { return {view_->x(), view_->y(), view_->width(), 
 
 void QtHost::move(std::int64_t x, std::int64_t y) { view_->move(clamp_to_int(x), clamp_to_int(y)); }
 
-void QtHost::resize(std::int64_t w, std::int64_t h) { view_->resize(clamp_to_int(w), clamp_to_int(h)); }
+void QtHost::resize(std::int64_t w, std::int64_t h) { hold_to(view_->screen(), w, h); }
+
+void QtHost::hold_to(const QScreen* screen, std::int64_t w, std::int64_t h) {
+  const ScreenSize area = work_area(screen);
+  const ScreenSize least = minimum_size(area);
+  const ScreenSize size = fitted_size(w, h, area);
+  view_->setMinimumSize(least.width, least.height);
+  view_->resize(size.width, size.height);
+}
 
 }  // namespace gamdok

@@ -10,6 +10,7 @@
 #include "app/window_position.h"
 
 class QObject;
+class QScreen;
 class QWebEngineView;
 
 namespace gamdok {
@@ -36,11 +37,21 @@ class QtHost : public Host {
   void close() override;
   Bounds bounds() const override;
   void move(std::int64_t x, std::int64_t y) override;
+  // Gives the window that size, held to the work area of the screen it is
+  // on (see fitted_size).
   void resize(std::int64_t w, std::int64_t h) override;
+  bool ask_broken_working_copy(const std::string& question) override;
+  // Kept with QSettings, per user.
+  std::string setting(std::string_view key) const override;
+  void set_setting(std::string_view key, const std::string& value) override;
   std::filesystem::path resource_dir() const override { return resource_dir_; }
   std::filesystem::path program_dir() const override { return program_dir_; }
 
  private:
+  // Sizes the window to `w` x `h` on `screen` and makes the minimum the
+  // one of that screen.
+  void hold_to(const QScreen* screen, std::int64_t w, std::int64_t h);
+
   std::filesystem::path program_dir_;
   std::filesystem::path resource_dir_;
   std::unique_ptr<QWebEngineView> view_;

@@ -4,7 +4,14 @@
 
 namespace gamdok {
 
-bool LockedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) { return is_app_url(url); }
+// The interface is the one start page: any other address of the program's
+// own, a missing one above all, would put the engine's error page in its
+// place, in a window with no controls of its own. Frames of the page are
+// held to the resource folder.
+bool LockedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) {
+  if (is_main_frame) return url.adjusted(QUrl::RemoveFragment) == app_url(START_PAGE);
+  return is_app_url(url);
+}
 
 QWebEnginePage* LockedPage::createWindow(WebWindowType) { return nullptr; }
 

@@ -1,12 +1,15 @@
-// A web page that stays on the program's own pages: it follows no link out
-// of the resource folder, opens no new window and loads nothing from
-// anywhere else.
+// A web page that stays on the program's start page: it follows no link
+// away from it, opens no new window and loads nothing from outside the
+// resource folder.
 #pragma once
 
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
 namespace gamdok {
+
+// The page the window shows, in the resource folder.
+inline constexpr char START_PAGE[] = "index.html";
 
 class LockedPage : public QWebEnginePage {
  public:

@@ -11,6 +11,16 @@ WindowPosition centred_on(ScreenSize screen) {
   return {std::max(0, (screen.width - WINDOW_WIDTH) / 2), std::max(0, (screen.height - WINDOW_HEIGHT) / 2)};
 }
 
+ScreenSize minimum_size(ScreenSize work_area) {
+  return {std::min(WINDOW_WIDTH, work_area.width), std::min(WINDOW_HEIGHT, work_area.height)};
+}
+
+ScreenSize fitted_size(std::int64_t w, std::int64_t h, ScreenSize work_area) {
+  const ScreenSize least = minimum_size(work_area);
+  return {static_cast<int>(std::clamp<std::int64_t>(w, least.width, work_area.width)),
+          static_cast<int>(std::clamp<std::int64_t>(h, least.height, work_area.height))};
+}
+
 std::optional<WindowPosition> initial_position(const std::function<std::vector<ScreenSize>()>& list_screens,
                                                std::ostream& out) {
   try {

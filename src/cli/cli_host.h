@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,19 @@ class CliHost : public Host {
   Bounds bounds() const override { return {}; }
   void move(std::int64_t, std::int64_t) override {}
   void resize(std::int64_t, std::int64_t) override {}
+  // Settings last for the run: the bridge mode keeps the document's file
+  // between requests as the program does between runs.
+  std::string setting(std::string_view key) const override {
+    auto it = settings_.find(key);
+    return it == settings_.end() ? "" : it->second;
+  }
+  void set_setting(std::string_view key, const std::string& value) override { settings_[std::string(key)] = value; }
   std::filesystem::path resource_dir() const override { return program_dir(); }
   std::filesystem::path program_dir() const override;
 
  private:
+  std::map<std::string, std::string, std::less<>> settings_;
+
   std::vector<std::string> next_answer() {
     if (answers.empty()) return {};
     std::vector<std::string> answer = std::move(answers.front());

@@ -15,7 +15,16 @@ import { chromium } from 'playwright-core';
 const ORIGIN = 'https://gamdok.test';
 const MIME_TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
 // The operations whose file dialogs take the answers queued with answer().
-const DIALOG_OPERATIONS = new Set(['save_data_dialog', 'load_data_dialog', 'download_template', 'upload_excel', 'export_excel']);
+const DIALOG_OPERATIONS = new Set([
+  'save_data_dialog',
+  'load_data_dialog',
+  'open_document',
+  'save_document',
+  'save_document_as',
+  'download_template',
+  'upload_excel',
+  'export_excel',
+]);
 const CHANNEL_DOUBLE = readFileSync(new URL('./channel_double.js', import.meta.url), 'utf8');
 
 export function launchBrowser() {

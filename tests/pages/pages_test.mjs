@@ -303,15 +303,26 @@ test('builds a project from nothing, saves it and opens it again unchanged', STE
     await settle(page);
     assert.equal(await page.locator('#setup-grades tbody tr[data-grade]').count(), 2);
 
-    // Opened and saved again, the document is the same text.
+    // Opened, the document keeps its file: saving writes it again, the same
+    // text, without a dialog; saving under another name asks.
+    assert.equal(await page.textContent('.title-bar__document'), 'project.json');
+    const savedText = readFileSync(first, 'utf8');
+    writeFileSync(first, '');
+    await page.keyboard.press('Control+KeyS');
+    await waitForStatus(page, `문서를 저장했습니다: ${first}`);
+    assert.equal(readFileSync(first, 'utf8'), savedText);
     const second = join(dir, 'again.json');
     bridge.answer(second);
-    await page.keyboard.press('Control+KeyS');
-    await waitForStatus(page, '문서를 저장했습니다');
-    assert.equal(readFileSync(second, 'utf8'), readFileSync(first, 'utf8'));
+    await page.keyboard.press('Control+Shift+KeyS');
+    await waitForStatus(page, `문서를 저장했습니다: ${second}`);
+    assert.deepEqual([bridge.calls.at(-1).name, bridge.calls.at(-1).args[1]], ['save_document_as', 'project.json']);
+    assert.equal(readFileSync(second, 'utf8'), savedText);
+    assert.equal(await page.textContent('.title-bar__document'), 'again.json');
 
     // Closing with unsaved changes asks; saving first and then cancelling
-    // the save dialog stays, and only giving the changes up closes.
+    // the save dialog stays, and only giving the changes up closes. A new
+    // project has no file of its own, so its save asks.
+    await click(page, '[data-action="new"]');
     await page.locator('[data-focus="rule:fatigueMain"]').fill('7');
     await page.click('[data-window="close"]');
     await answerDialog(page, '취소');
@@ -484,6 +495,32 @@ test('shows a stored document as it is and saves it unchanged', STEP, async () =
   });
 });
 
+test('a file that holds no project is not opened: document and working copy stay', STEP, async () => {
+  const stored = '{"config": {"grades": [1]}, "teachers": []}';
+  await withApp({ workingCopy: stored }, async ({ page, bridge, dir }) => {
+    const cases = [
+      ['broken.json', '{"config": ', '열기 실패: '],
+      ['list.json', '[1, 2, 3]', "열기 실패: 'list.json' 파일은 프로젝트 문서가 아닙니다."],
+    ];
+    for (const [name, text, expected] of cases) {
+      writeFileSync(join(dir, name), text);
+      bridge.answer(join(dir, name));
+      await page.keyboard.press('Control+KeyO');
+      await waitForStatus(page, expected);
+      assert.equal(await page.locator('#setup-grades tbody tr[data-grade]').count(), 1, name);
+      assert.equal(await page.textContent('.title-bar__document'), '작업 사본', name);
+      assert.equal(readFileSync(join(dir, 'timetable_data.json'), 'utf8'), stored, name);
+    }
+
+    // An object with none of the document's keys opens, with a warning.
+    writeFileSync(join(dir, 'hello.json'), '{"hello": "world"}');
+    bridge.answer(join(dir, 'hello.json'));
+    await page.keyboard.press('Control+KeyO');
+    await waitForStatus(page, "문서를 불러왔습니다. 'hello.json' 파일에는 설정, 교사, 시간표, 배정이 하나도 없어");
+    assert.equal(await page.textContent('.title-bar__document'), 'hello.json');
+  });
+});
+
 test('a working copy that holds no project is shown, never overwritten', STEP, async () => {
   await withApp({ workingCopy: '[1, 2, 3]' }, async ({ page, bridge, dir }) => {
     assert.ok(await page.isVisible('#start-notice'));
@@ -493,7 +530,7 @@ test('a working copy that holds no project is shown, never overwritten', STEP, a
     await page.screenshot({ path: join(artifacts, 'start_notice.png') });
     await page.keyboard.press('Control+KeyS');
     await settle(page);
-    assert.ok(!bridge.calls.some((c) => c.name === 'save_data_dialog'));
+    assert.ok(!bridge.calls.some((c) => c.name.startsWith('save_')));
 
     await click(page, '[data-choice="empty"]');
     assert.ok(await page.isHidden('#start-notice'));
@@ -663,7 +700,8 @@ test('the result and validation views: run, checked manual changes, undo and red
     assert.equal(await page.evaluate(() => document.elementFromPoint(20, 300).id), 'dialog-cover');
     await page.keyboard.press('Escape');
     await page.waitForSelector('#label-dialog:not([open])', { state: 'attached' });
-    assert.ok(await page.isHidden('#dialog-cover'));
+    // The cover goes once the dialog's closing has been handled.
+    await page.waitForSelector('#dialog-cover', { state: 'hidden' });
     assert.equal(await cell(page, 't01', 'p01').textContent(), before);
     assert.equal(operations(bridge).filter((name) => name === 'check_manual_assignment').length, 1);
 

@@ -5,7 +5,7 @@
 // way and assigned; prints the result grid's render times and those of
 // manual changes.
 //
-// node result_flow_test.mjs PROGRAM DEBUG_PORT SCREENSHOTS.png
+// node result_flow_test.mjs PROGRAM SCREENSHOTS.png
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -20,12 +20,12 @@ import {
   screenshot, setUp, tearDown, throughFileDialog, waitForEntry, waitForStatus, watchFrames, workDir,
 } from './window_driver.mjs';
 
-const [program, port, screenshotPath] = process.argv.slice(2);
+const [program, screenshotPath] = process.argv.slice(2);
 const SAMPLE = readFileSync(new URL('../../examples/school.json', import.meta.url));
 
 before(async () => {
   const files = { 'school.json': SAMPLE, 'school_sized.json': JSON.stringify(schoolDocument()) };
-  await setUp({ program, port, screenshotPath, files });
+  await setUp({ program, screenshotPath, files });
   await launch();
 }, STEP);
 

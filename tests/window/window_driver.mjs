@@ -1,7 +1,9 @@
 // Drives the desktop program's real window as a user would: a virtual
-// 1920x1080 screen with a window manager, the program started in a working
+// screen (1920x1080 unless a test asks for another) with a window manager, the program started in a working
 // folder of its own, its page reached over the test build's debugging port,
-// and the program's real file dialogs answered from the keyboard.
+// and the program's real file dialogs answered from the keyboard. Each start
+// of the program gets a debugging port that was free a moment before, so
+// that tests may run beside each other.
 //
 // setUp() once before the tests and tearDown() after them; launch() starts
 // the program (again). `page`, `browser`, `app` and `workDir` are those of
@@ -10,6 +12,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -23,10 +26,11 @@ export let workDir;
 export let app;
 export let browser;
 export let page;
+// The debugging port of the program running now.
+export let port;
 
 const children = [];
 let program;
-let port;
 let screenshotPath;
 let env;
 let exited;
@@ -56,8 +60,8 @@ function start(command, args, options = {}) {
   return child;
 }
 
-async function startXvfb() {
-  const xvfb = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+async function startXvfb(screen) {
+  const xvfb = start('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   return new Promise((resolve, reject) => {
@@ -70,15 +74,15 @@ async function startXvfb() {
   });
 }
 
-// The virtual screen, its window manager and a fresh working folder holding
-// `files` ({ name: content }). options: { program, port, screenshotPath }
-// from the test's command line.
-export async function setUp({ files = {}, ...options }) {
-  ({ program, port, screenshotPath } = options);
+// The virtual screen ("WIDTHxHEIGHT"), its window manager and a fresh
+// working folder holding `files` ({ name: content }). options: { program,
+// screenshotPath } from the test's command line.
+export async function setUp({ files = {}, screen = '1920x1080', ...options }) {
+  ({ program, screenshotPath } = options);
   workDir = mkdtempSync(join(tmpdir(), 'gamdok-window-'));
   for (const [name, content] of Object.entries(files)) writeFileSync(join(workDir, name), content);
   env = { ...process.env };
-  env.DISPLAY = await startXvfb();
+  env.DISPLAY = await startXvfb(screen);
   start('openbox', []);
   await until('the window manager', () => x11('xprop', '-root', '_NET_SUPPORTING_WM_CHECK').includes('window id'));
 }
@@ -93,20 +97,43 @@ export async function tearDown() {
 // Screenshots are named after the one on the command line: "-name" added.
 export const screenshot = (name) => screenshotPath.replace(/(\.png)?$/, `-${name}.png`);
 
-// Starts the program in the working folder and connects to its page;
-// returns the time from the start to a ready page.
-export async function launch() {
-  const debugUrl = `http://127.0.0.1:${port}`;
+// A port of 127.0.0.1 that the system has just handed out and taken back.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// Starts the program in the working folder, without waiting for anything.
+export async function startProgram() {
   if (app && app.exitCode === null && app.signalCode === null) {
     app.kill(); // left running by a failed step before
     await exited;
   }
-  await assert.rejects(fetch(`${debugUrl}/json/version`), `port ${port} is taken by another program`);
-  const startedAt = Date.now();
-  app = start(program, [], { cwd: workDir, env: { ...env, HOME: workDir }, stdio: ['ignore', 'inherit', 'inherit'] });
+  port = await freePort();
+  app = start(program, [], {
+    cwd: workDir,
+    env: { ...env, HOME: workDir, GAMDOK_DEBUG_PORT: String(port) },
+    stdio: ['ignore', 'inherit', 'inherit'],
+  });
   const running = app;
   exited = new Promise((resolve) => running.on('exit', (code, signal) => resolve({ code, signal })));
+}
 
+// { code, signal } of the program once it has ended.
+export const programExit = () => exited;
+
+// Starts the program in the working folder and connects to its page;
+// returns the time from the start to a ready page.
+export async function launch() {
+  const startedAt = Date.now();
+  await startProgram();
+  const debugUrl = `http://127.0.0.1:${port}`;
   browser = await until('the debugging port', () => chromium.connectOverCDP(debugUrl, { noDefaults: true }), 30000);
   page = await until('the start page', () =>
     browser.contexts().flatMap((context) => context.pages()).find((p) => p.url().startsWith('gamdok://app/')),
@@ -133,14 +160,46 @@ const isVisible = (title) => {
   }
 };
 
+// The position and size of the X window `windowId`.
+export function geometry(windowId) {
+  const info = x11('xwininfo', '-id', windowId);
+  const read = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  return { x: read('Absolute upper-left X'), y: read('Absolute upper-left Y'), w: read('Width'), h: read('Height') };
+}
+
+export function waitForGeometry(windowId, expected) {
+  return until(`geometry ${JSON.stringify(expected)}`, () => {
+    const now = geometry(windowId);
+    return Object.keys(expected).every((key) => now[key] === expected[key]);
+  });
+}
+
+// Calls the bridge operation `name` from the page: { reply } or { error }.
+export function call(name, ...args) {
+  return page.evaluate(
+    async ([name, args]) => {
+      const { call } = await import('./bridge.js');
+      return call(name, ...args).then(
+        (reply) => ({ reply }),
+        (error) => ({ error: error.message }),
+      );
+    },
+    [name, args],
+  );
+}
+
+// Gives the keyboard to the X window `windowId`.
+export function focusWindow(windowId) {
+  return until('the window to take the keyboard', () => {
+    x11('xdotool', 'windowactivate', windowId);
+    return x11('xdotool', 'getwindowfocus') === windowId;
+  });
+}
+
 // Answers the program's file dialog titled `title` from the keyboard: the
 // file name typed over the proposed one, then Enter.
 export async function answerFileDialog(title, fileName) {
-  const dialog = await windowNamed(title);
-  await until('the dialog to take the keyboard', () => {
-    x11('xdotool', 'windowactivate', dialog);
-    return x11('xdotool', 'getwindowfocus') === dialog;
-  });
+  await focusWindow(await windowNamed(title));
   x11('xdotool', 'key', 'ctrl+a');
   x11('xdotool', 'type', fileName);
   x11('xdotool', 'key', 'Return');

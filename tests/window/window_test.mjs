@@ -8,7 +8,7 @@
 // and the render times of the set-up and teachers views on a school-sized
 // document.
 //
-// node window_test.mjs PROGRAM DEBUG_PORT SCREENSHOT.png
+// node window_test.mjs PROGRAM SCREENSHOT.png
 
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -21,11 +21,13 @@ import { schoolDocument } from '../school_document.mjs';
 import {
   STEP,
   app,
+  call,
   click,
   clickAndWaitForFrame,
   closeWindow,
   launch,
   page,
+  port,
   printDurations,
   screenshot,
   setField,
@@ -36,13 +38,14 @@ import {
   treeMemory,
   until,
   waitForStatus,
+  waitForGeometry,
   watchFrames,
   windowNamed,
   workDir,
   x11,
 } from './window_driver.mjs';
 
-const [program, port, screenshotPath] = process.argv.slice(2);
+const [program, screenshotPath] = process.argv.slice(2);
 const TITLE = '시험감독 배정 프로그램';
 const CENTRED = { x: 325, y: 140, w: 1270, h: 800 };
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
@@ -68,34 +71,8 @@ const DOCUMENT = JSON.stringify(
 
 let startupMs;
 
-function geometry(windowId) {
-  const info = x11('xwininfo', '-id', windowId);
-  const read = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
-  return { x: read('Absolute upper-left X'), y: read('Absolute upper-left Y'), w: read('Width'), h: read('Height') };
-}
-
-function waitForGeometry(windowId, expected) {
-  return until(`geometry ${JSON.stringify(expected)}`, () => {
-    const now = geometry(windowId);
-    return Object.keys(expected).every((key) => now[key] === expected[key]);
-  });
-}
-
-function call(name, ...args) {
-  return page.evaluate(
-    async ([name, args]) => {
-      const { call } = await import('./bridge.js');
-      return call(name, ...args).then(
-        (reply) => ({ reply }),
-        (error) => ({ error: error.message }),
-      );
-    },
-    [name, args],
-  );
-}
-
 before(async () => {
-  await setUp({ program, port, screenshotPath, files: { 'timetable_data.json': DOCUMENT } });
+  await setUp({ program, screenshotPath, files: { 'timetable_data.json': DOCUMENT } });
   startupMs = await launch();
 }, STEP);
 
@@ -140,12 +117,17 @@ test('page stays within the resource folder', STEP, async () => {
   assert.equal(await loads(viaRoot(outsideFile)), 'refused');
   assert.equal(await loads(`http://127.0.0.1:${port}/favicon.ico`), 'refused');
 
-  await page.evaluate((url) => {
-    window.location.href = url;
-  }, `http://127.0.0.1:${port}/json/version`);
-  await sleep(500);
-  assert.equal(page.url(), 'gamdok://app/index.html');
-  assert.equal(await page.evaluate(() => performance.getEntriesByName('ready').length), 1);
+  // Nor may the page be left: not for the network, and not for an address
+  // of the program's own that names nothing, whose error page would take
+  // the interface's place.
+  for (const url of [`http://127.0.0.1:${port}/json/version`, 'gamdok://app/missing.html', 'gamdok://app/icon.svg']) {
+    await page.evaluate((url) => {
+      window.location.href = url;
+    }, url);
+    await sleep(500);
+    assert.equal(page.url(), 'gamdok://app/index.html', url);
+    assert.equal(await page.evaluate(() => performance.getEntriesByName('ready').length), 1, url);
+  }
 });
 
 test('save dialog writes the chosen file and the working copy', STEP, async () => {
@@ -280,6 +262,9 @@ test('starts again in the same folder, here with a school-sized working copy', S
   writeFileSync(join(workDir, 'timetable_data.json'), JSON.stringify(schoolDocument(), null, 2));
   console.log(`second start-up to a ready page: ${await launch()} ms`);
   assert.match(await page.textContent('#summary-list'), /교사150명/);
+  // The program's settings keep the file last saved, here project.json
+  // (whose content this test swapped in the working copy for a larger one).
+  assert.equal(await page.textContent('.title-bar__document'), 'project.json');
 });
 
 test('render times of the set-up and teachers views on a school-sized document', STEP, async () => {
@@ -318,8 +303,10 @@ test('the saved project opens through the dialog unchanged', STEP, async () => {
   ]);
   await page.screenshot({ path: screenshot('reopened') });
 
-  // The page's document, saved again, gives back the saved text.
-  await throughFileDialog('[data-action="save"]', '파일 저장', 'reopened.json');
+  // The opened document keeps its file and its name in the title; saved
+  // under another name it gives back the saved text.
+  assert.equal(await page.textContent('.title-bar__document'), 'project.json');
+  await throughFileDialog('[data-action="saveAs"]', '파일 저장', 'reopened.json');
   await waitForStatus('문서를 저장했습니다');
   assert.equal(readFileSync(join(workDir, 'reopened.json'), 'utf8'), projectText);
 });
