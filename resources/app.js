@@ -1,12 +1,12 @@
 // The start page's composition root: makes the store and the views, renders
 // the visible view when the document changes, and carries out what the views
-// and the toolbar report, through actions.js for the bridge.
+// and the toolbar report, through operations.js for the bridge.
 
-import * as actions from './actions.js';
+import * as operations from './operations.js';
 import { call } from './bridge.js';
 import { $, keepingFocus } from './dom.js';
 import { ManualChanges } from './manual_changes.js';
-import { countLabels, emptyDocument, isMap, listOf, mapOf } from './project.js';
+import { countLabels, emptyDocument, isMap, listOf, mapOf } from './document_model.js';
 import { ROSTER_EDITS } from './roster_edits.js';
 import { SETUP_EDITS } from './setup_edits.js';
 import { Store } from './store.js';
@@ -145,7 +145,7 @@ function commitTyping() {
   if (document.activeElement instanceof HTMLInputElement) document.activeElement.blur();
 }
 
-const save = () => whileBusy('저장하는 중…', () => actions.saveDocument(store));
+const save = () => whileBusy('저장하는 중…', () => operations.saveDocument(store));
 
 // Whether the document may be left: unsaved changes are saved or given up
 // only on the user's word.
@@ -177,7 +177,7 @@ const TOOLBAR_ACTIONS = {
   async open() {
     if (!(await mayLeave())) return;
     const before = store.doc;
-    await whileBusy('문서를 여는 중…', () => actions.openDocument(store));
+    await whileBusy('문서를 여는 중…', () => operations.openDocument(store));
     if (store.doc !== before) showDocument();
   },
   async save() {
@@ -194,11 +194,11 @@ const TOOLBAR_ACTIONS = {
       if (answer !== 'run') return;
     }
     const before = mapOf(store.doc, 'assignments');
-    await whileBusy('자동 배정 중…', () => actions.runAssignment(store));
+    await whileBusy('자동 배정 중…', () => operations.runAssignment(store));
     if (mapOf(store.doc, 'assignments') !== before) manualChanges.forget();
   },
   async export() {
-    await whileBusy('엑셀로 내보내는 중…', () => actions.exportWorkbook(store));
+    await whileBusy('엑셀로 내보내는 중…', () => operations.exportWorkbook(store));
   },
 };
 
@@ -252,7 +252,7 @@ views.setup.bindIntent(async (intent) => {
 async function importRoster() {
   let records = null;
   await whileBusy('명단을 읽는 중…', async () => {
-    const read = await actions.readRoster();
+    const read = await operations.readRoster();
     records = read.records;
     return read.status;
   });
@@ -289,7 +289,7 @@ views.teachers.bindIntent((intent) => {
     },
     remove: () => removeTeachers(intent.ids),
     import: importRoster,
-    template: () => whileBusy('명단 양식을 저장하는 중…', actions.saveTemplate),
+    template: () => whileBusy('명단 양식을 저장하는 중…', operations.saveTemplate),
   };
   Promise.resolve(handlers[intent.type]()).catch(report);
 });
@@ -311,7 +311,7 @@ async function confirmDespite(reasons) {
 function revalidateAfter(done) {
   return whileBusy('다시 검증하는 중…', async () => {
     const start = performance.now();
-    const outcome = await actions.revalidate(store);
+    const outcome = await operations.revalidate(store);
     performance.measure('revalidate', { start, end: performance.now() });
     return { ...outcome, text: `${done} ${outcome.text}` };
   });

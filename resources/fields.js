@@ -1,7 +1,7 @@
 // What an input field may hold. A field names its rule in data-check; read()
 // gives { ok, value } with the value as the document stores it.
 
-import { LIMIT_OFF, isDateText } from './project.js';
+import { LIMIT_OFF, isDateText } from './document_model.js';
 
 const wholeNumber = (text, max) => {
   const trimmed = text.trim();

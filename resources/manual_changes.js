@@ -4,13 +4,13 @@
 // check's reasons; every change, undo and redo is followed by a
 // revalidation, and only manual changes are undone.
 
-import * as actions from './actions.js';
+import * as operations from './operations.js';
 import { ASSIGNMENT_EDITS } from './assignment_edits.js';
 import { EditHistory } from './edit_history.js';
-import { checkLabel } from './label_check.js';
-import { isPresent } from './labels.js';
-import { isMap, listOf, mapOf } from './project.js';
-import { seatLabels } from './seat_plan.js';
+import { checkLabel } from './rules/label_check.js';
+import { isPresent } from './rules/labels.js';
+import { isMap, listOf, mapOf } from './document_model.js';
+import { seatLabels } from './rules/seat_plan.js';
 
 const HISTORY_STEPS = {
   undo: { done: '되돌렸습니다.', none: '되돌릴 변경이 없습니다.' },
@@ -131,7 +131,7 @@ export class ManualChanges {
     const reasons = [];
     for (const { teacherId, label } of changes.filter((change) => change.label)) {
       const start = performance.now();
-      const found = await actions.reasonsAgainst(this.#doc, teacherId, periodId, label);
+      const found = await operations.reasonsAgainst(this.#doc, teacherId, periodId, label);
       performance.measure('check', { start, end: performance.now() });
       const prefix = changes.length > 1 ? `${this.#teacher(teacherId).name} (${label}): ` : '';
       reasons.push(...found.map((reason) => prefix + reason));

@@ -1,7 +1,7 @@
 // Changes of the roster (`teachers`). Each edit changes the draft document it
 // is given (a copy the store keeps, see store.js).
 
-import { isMap } from './project.js';
+import { isMap } from './document_model.js';
 
 function teachersOf(draft) {
   if (!Array.isArray(draft.teachers)) draft.teachers = [];

@@ -3,7 +3,7 @@
 // left unticked; show() settles with the ticked records, or null on cancel.
 
 import { $, box, checkbox, el } from '../dom.js';
-import { isSet } from '../project.js';
+import { isSet } from '../document_model.js';
 import { showModal } from './modal.js';
 
 const FLAGS = [

@@ -14,11 +14,12 @@
 
 import { box, button, el, patchChildren, withData } from '../dom.js';
 import { failureNames } from '../failure_marks.js';
-import { isPresent, roleKey } from '../labels.js';
-import { dateHeading, isMap, listOf, mapOf, periodDays } from '../project.js';
-import { roomTable } from '../room_table.js';
+import { isPresent, roleKey } from '../rules/labels.js';
+import { isMap, listOf, mapOf } from '../document_model.js';
+import { dateHeading, periodDays } from '../rules/periods.js';
+import { roomTable } from '../rules/room_table.js';
 import { RowWindow } from '../row_window.js';
-import { loadCounter } from '../teacher_load.js';
+import { loadCounter } from '../rules/teacher_load.js';
 
 // Role classes as class-name suffixes.
 const ROLE_STYLE = { 정: 'main', 부: 'sub', 복도: 'hall', 분리: 'sep', 수업: 'cls', 특수: 'sp' };

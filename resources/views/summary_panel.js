@@ -1,7 +1,7 @@
 // The current document in figures, at the foot of the window.
 
 import { el } from '../dom.js';
-import { countLabels, isMap, listOf, mapOf } from '../project.js';
+import { countLabels, isMap, listOf, mapOf } from '../document_model.js';
 
 function describeValidation(validation) {
   if (Object.keys(validation).length === 0) return '아직 없음';

@@ -5,7 +5,7 @@
 
 import { box, el, withData } from '../dom.js';
 import { nameOfMessage } from '../failure_marks.js';
-import { isMap, listOf, mapOf } from '../project.js';
+import { isMap, listOf, mapOf } from '../document_model.js';
 import { workloadChart } from './workload_chart.js';
 
 const STAT_COLUMNS = [

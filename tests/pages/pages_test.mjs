@@ -547,13 +547,13 @@ test('a school-sized document: assignment run, export, render and manual-change 
   });
 });
 
-// The shared table of label cases, judged by the pages' label modules in
-// the browser: the program's test reads the same table.
-test('the pages judge the shared label cases as the program does', STEP, async () => {
+// The shared case tables (labels, room order, seats), judged by the pages'
+// rule modules in the browser: the program's tests read the same tables.
+test('the pages judge the shared case tables as the program does', STEP, async () => {
   const { cases, checks } = JSON.parse(readFileSync(join(sourceDir, 'tests', 'label_cases.json'), 'utf8'));
   await withApp({}, async ({ page }) => {
     const judged = await page.evaluate(async (labels) => {
-      const { parseLabel, roleKey, gradeOf } = await import('./labels.js');
+      const { parseLabel, roleKey, gradeOf } = await import('./rules/labels.js');
       return labels.map((label) => {
         const { area, mark } = parseLabel(label);
         return [label, area, mark, roleKey(label), gradeOf(area)];
@@ -562,7 +562,7 @@ test('the pages judge the shared label cases as the program does', STEP, async (
     assert.deepEqual(judged, cases);
 
     const checked = await page.evaluate(async (checks) => {
-      const { checkLabel } = await import('./label_check.js');
+      const { checkLabel } = await import('./rules/label_check.js');
       return checks.map((c) => checkLabel(c.teacher, 'P', c.label, c.classSubjects, c.rules));
     }, checks);
     assert.deepEqual(checked, checks.map((c) => c.problems));
@@ -570,7 +570,7 @@ test('the pages judge the shared label cases as the program does', STEP, async (
     // The per-room table orders areas by their numbers, in any script, and
     // puts the main invigilator before the second in a cell.
     const table = await page.evaluate(async () => {
-      const { roomTable } = await import('./room_table.js');
+      const { roomTable } = await import('./rules/room_table.js');
       const doc = {
         teachers: [
           { id: 'a', name: '가' },
@@ -591,6 +591,28 @@ test('the pages judge the shared label cases as the program does', STEP, async (
       ['2-9', { p3: ['가(정)'] }],
       ['10-1', { p5: ['가(정)'] }],
     ]);
+
+    // The shared room-order and seat tables, which the program's tests read too.
+    const rooms = JSON.parse(readFileSync(join(sourceDir, 'tests', 'room_cases.json'), 'utf8'));
+    const ordered = await page.evaluate(async ({ areas, entries }) => {
+      const { compareAreas, compareEntries } = await import('./rules/room_table.js');
+      return {
+        areas: areas.map(([given, expected]) => [[...given].sort(compareAreas), expected]),
+        entries: entries.map(([given, expected]) => [[...given].sort(compareEntries), expected]),
+      };
+    }, rooms);
+    for (const [found, expected] of [...ordered.areas, ...ordered.entries]) assert.deepEqual(found, expected);
+
+    const seats = JSON.parse(readFileSync(join(sourceDir, 'tests', 'seat_cases.json'), 'utf8'));
+    const counted = await page.evaluate(async ({ seats, capacity }) => {
+      const { seatLabels, seatPlan } = await import('./rules/seat_plan.js');
+      return {
+        seats: seats.map((row) => seatLabels({ config: row.config, classSubjects: { P: row.subjects } }, 'P')),
+        capacity: capacity.map(({ doc }) => [seatPlan(doc).required, seatPlan(doc).available]),
+      };
+    }, seats);
+    assert.deepEqual(counted.seats, seats.seats.map((row) => row.labels));
+    assert.deepEqual(counted.capacity, seats.capacity.map((row) => [row.required, row.available]));
   });
 });
 

@@ -3,7 +3,7 @@
 
 import { box, button, el, input, select } from '../../dom.js';
 import { emptyRow } from '../empty_row.js';
-import { INVIG_DEFAULTS, gradeKeys, mapOf, readInt } from '../../project.js';
+import { INVIG_DEFAULTS, gradeKeys, mapOf, readInt } from '../../document_model.js';
 
 const COUNTS = [
   ['classes', '학급 수'],

@@ -2,7 +2,7 @@
 // the two fairness limits.
 
 import { box, checkbox, el, input, select } from '../../dom.js';
-import { LIMIT_OFF, RULE_DEFAULTS, isSwitchOn, mapOf, readInt } from '../../project.js';
+import { LIMIT_OFF, RULE_DEFAULTS, isSwitchOn, mapOf, readInt } from '../../document_model.js';
 
 const WEIGHTS = [
   ['fatigueMain', '정 감독'],

@@ -2,7 +2,7 @@
 // take, so that a shortage is seen before a run is refused for it.
 
 import { box, el } from '../../dom.js';
-import { seatPlan } from '../../seat_plan.js';
+import { seatPlan } from '../../rules/seat_plan.js';
 import { emptyRow } from '../empty_row.js';
 
 export function seatSummary(doc) {

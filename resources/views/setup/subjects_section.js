@@ -1,7 +1,7 @@
 // 과목: the subjects offered in the timetable's choices.
 
 import { box, button, el, input } from '../../dom.js';
-import { listOf, mapOf } from '../../project.js';
+import { listOf, mapOf } from '../../document_model.js';
 
 export function subjectsSection(doc) {
   const section = el('section', 'card');

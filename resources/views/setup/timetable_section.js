@@ -2,7 +2,8 @@
 // grade has in each period: a subject, "수업" (ordinary classes) or nothing.
 
 import { box, button, el, input, select } from '../../dom.js';
-import { examDays, gradeKeys, listOf, mapOf, sortedPeriods } from '../../project.js';
+import { examDays, gradeKeys, listOf, mapOf } from '../../document_model.js';
+import { sortedPeriods } from '../../rules/periods.js';
 import { emptyRow } from '../empty_row.js';
 
 const WEEKDAYS = '일월화수목금토';

@@ -9,7 +9,7 @@
 // milliseconds and more.
 
 import { box, button, checkbox, el, input, patchChildren, withData } from '../../dom.js';
-import { gradeKeys, isAllowed, isMap, isSet, listOf, mapOf, permissionKeys } from '../../project.js';
+import { gradeKeys, isAllowed, isMap, isSet, listOf, mapOf, permissionKeys } from '../../document_model.js';
 
 const TEXT_COLUMNS = [
   { key: 'name', label: '성명', check: 'name' },

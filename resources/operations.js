@@ -1,9 +1,10 @@
 // The bridge operations behind the toolbar and the teachers view: one call,
 // the store updated from its reply, and the outcome as a status in Korean
-// ({ text, tone }, tone "ok", "error" or "info").
+// ({ text, tone }, tone "ok", "error" or "info"). A toolbar action (app.js)
+// may use several.
 
 import { call } from './bridge.js';
-import { countLabels, isMap, listOf, localDateText, mapOf } from './project.js';
+import { countLabels, isMap, listOf, localDateText, mapOf } from './document_model.js';
 
 const ok = (text) => ({ text, tone: 'ok' });
 const failed = (text) => ({ text, tone: 'error' });

@@ -1,9 +1,10 @@
 // Each teacher's number of duties and workload, counted from the labels the
 // way the program's statistics count them, so that the grid shows the
-// figures of the labels on screen even before a revalidation answers.
+// figures of the labels on screen even before a revalidation answers. A copy
+// of the totals of build_stats (src/validator/validator.h).
 
 import { isPresent, roleKey } from './labels.js';
-import { mapOf, readInt, RULE_DEFAULTS } from './project.js';
+import { mapOf, readInt, RULE_DEFAULTS } from '../document_model.js';
 
 const WEIGHT_SETTINGS = { 정: 'fatigueMain', 부: 'fatigueSub', 수업: 'fatigueClass', 복도: 'fatigueHall', 분리: 'fatigueSep', 특수: 'fatigueSp' };
 
