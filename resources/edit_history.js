@@ -1,10 +1,21 @@
 // Undo and redo of manual changes: the `assignments` before each change.
 // Documents are never changed in place (store.js), so keeping the map
-// itself is enough.
+// itself is enough. The history forgets by itself on the store's changes
+// that end it: another document, a new automatic run, or an edit of the
+// set-up or the roster, after which the manual changes before it may no
+// longer fit the document.
+
+const ENDING_CAUSES = new Set(['load', 'run', 'edit']);
 
 export class EditHistory {
   #past = [];
   #future = [];
+
+  constructor(store) {
+    store.addEventListener('change', ({ detail }) => {
+      if (ENDING_CAUSES.has(detail.cause)) this.#clear();
+    });
+  }
 
   // Called before a change, with the assignments it replaces.
   record(assignments) {
@@ -25,8 +36,7 @@ export class EditHistory {
     return this.#future.pop();
   }
 
-  // Another document, or a new automatic run: nothing left to undo.
-  clear() {
+  #clear() {
     this.#past = [];
     this.#future = [];
   }

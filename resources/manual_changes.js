@@ -23,23 +23,18 @@ export class ManualChanges {
   #confirm;
   #revalidate;
   #show;
-  #history = new EditHistory();
+  #history;
 
   // picker: the LabelPicker; confirm(reasons): whether to go on despite
   // them; revalidate(done): revalidates and reports `done` with the
   // outcome; show(status): reports in the status line.
   constructor({ store, picker, confirm, revalidate, show }) {
     this.#store = store;
+    this.#history = new EditHistory(store);
     this.#picker = picker;
     this.#confirm = confirm;
     this.#revalidate = revalidate;
     this.#show = show;
-  }
-
-  // Another document, a new automatic run or an edit of the set-up or the
-  // roster: the changes before it can no longer be undone.
-  forget() {
-    this.#history.clear();
   }
 
   async change({ teacherId, periodId }) {
@@ -70,7 +65,7 @@ export class ManualChanges {
     this.#history.record(mapOf(this.#doc, 'assignments'));
     this.#store.edit((draft) => {
       for (const change of changes) ASSIGNMENT_EDITS.set(draft, { ...change, periodId });
-    });
+    }, 'assignments');
     await this.#revalidate(describeChange(teacher, choice.label, other));
   }
 
@@ -82,7 +77,7 @@ export class ManualChanges {
       this.#show({ text: HISTORY_STEPS[step].none, tone: 'info' });
       return;
     }
-    this.#store.update({ assignments });
+    this.#store.update({ assignments }, 'assignments');
     await this.#revalidate(HISTORY_STEPS[step].done);
   }
 

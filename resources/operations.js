@@ -57,8 +57,8 @@ export async function openDocument(store) {
 
 export async function runAssignment(store) {
   const reply = await call('run_algorithm', store.doc);
-  if (reply.success) store.update({ assignments: reply.assignments, validation: reply.validation });
-  else if (isMap(reply.validation)) store.update({ validation: reply.validation });
+  if (reply.success) store.update({ assignments: reply.assignments, validation: reply.validation }, 'run');
+  else if (isMap(reply.validation)) store.update({ validation: reply.validation }, 'validation');
   return describeRun(reply);
 }
 
@@ -66,7 +66,7 @@ export async function runAssignment(store) {
 export async function revalidate(store) {
   const reply = await call('revalidate', store.doc);
   if (!reply.success) return failed(`검증 실패: ${reply.error}`);
-  store.update({ validation: reply.validation });
+  store.update({ validation: reply.validation }, 'validation');
   return mapOf(reply.validation, 'verify').all_pass ? ok('다시 검증했습니다: 모든 검사 통과.') : failed('다시 검증했습니다: 위반 사항이 있습니다.');
 }
 
