@@ -45,13 +45,15 @@ const controller = new Controller({
   importPreview: new ImportPreview($('#import-dialog')),
   picker: new LabelPicker($('#label-dialog')),
 });
-new RenderLoop({ store, ui, views, summary: new SummaryPanel($('#summary-list')) });
+const summary = new SummaryPanel($('#summary-list'));
+new RenderLoop({ store, ui, views, summary });
 
 // State shown -------------------------------------------------------------
 
 const showUiState = (state) => {
   toolbar.setState(state);
   busyCover.hidden = !state.busy;
+  for (const staleShower of [summary, views.validation, views.result]) staleShower.showStale(state.stale);
 };
 ui.addEventListener('change', ({ detail }) => showUiState(detail));
 store.addEventListener('state', ({ detail }) => titleBar.showDocument(detail.fileName, detail.dirty));
@@ -97,6 +99,10 @@ views.teachers.bindIntent((intent) => {
 });
 
 views.result.bindCell((cell) => controller.changeCell(cell));
+// The 다시 검증 buttons of the footer and the validation view.
+document.addEventListener('click', (event) => {
+  if (event.target.closest('[data-intent="revalidate"]')) controller.revalidate();
+});
 views.validation.bindShow((name) => {
   ui.set({ tab: 'result' });
   views.result.reveal(name);

@@ -4,13 +4,21 @@
 // time; the UI state (ui_state.js) says when one does.
 
 import { countLabels, emptyDocument, isMap, listOf, mapOf } from './document_model.js';
+import { EditHistory } from './edit_history.js';
+import { FreshCheck } from './fresh_check.js';
 import { ManualChanges } from './manual_changes.js';
 import * as operations from './operations.js';
 import { ROSTER_EDITS } from './roster_edits.js';
 import { SETUP_EDITS } from './setup_edits.js';
 
+const HISTORY_STEPS = {
+  undo: { done: '되돌렸습니다.', none: '되돌릴 변경이 없습니다.' },
+  redo: { done: '다시 했습니다.', none: '다시 할 변경이 없습니다.' },
+};
+
 export class Controller {
   #store;
+  #history;
   #ui;
   #status;
   #askDialog;
@@ -28,6 +36,8 @@ export class Controller {
     this.#askDialog = askDialog;
     this.#importPreview = importPreview;
     this.#notice = notice;
+    this.#history = new EditHistory(store);
+    new FreshCheck({ store, ui, report: this.report });
     this.#manualChanges = new ManualChanges({
       store,
       picker,
@@ -65,10 +75,25 @@ export class Controller {
     this.#toolbarActions[action]().catch(this.report);
   }
 
-  // step: "undo" or "redo".
+  // step: "undo" or "redo", of any edit of the document; a document with
+  // assignments is checked again after it.
   stepHistory(step) {
     if (this.#ui.busy || document.querySelector('dialog[open]') || !this.#ui.hasDocument) return;
-    this.#manualChanges.step(step).catch(this.report);
+    const current = this.#store.doc;
+    const doc = step === 'undo' ? this.#history.undo(current) : this.#history.redo(current);
+    if (doc === undefined) {
+      this.#status.show({ text: HISTORY_STEPS[step].none, tone: 'info' });
+      return;
+    }
+    this.#store.restore(doc);
+    if (countLabels(mapOf(doc, 'assignments')) > 0) this.#revalidateAfter(HISTORY_STEPS[step].done).catch(this.report);
+    else this.#status.show({ text: HISTORY_STEPS[step].done, tone: 'info' });
+  }
+
+  // The 다시 검증 button: checks the document now, reporting the outcome.
+  revalidate() {
+    if (this.#ui.busy) return;
+    this.#revalidateAfter('').catch(this.report);
   }
 
   // Whether the document may be left: unsaved changes are saved or given up
@@ -233,9 +258,9 @@ export class Controller {
   #revalidateAfter(done) {
     return this.#whileBusy('다시 검증하는 중…', async () => {
       const start = performance.now();
-      const outcome = await operations.revalidate(this.#store);
+      const outcome = (await operations.revalidate(this.#store)) ?? { text: '문서가 바뀌어 다시 검증합니다.', tone: 'info' };
       performance.measure('revalidate', { start, end: performance.now() });
-      return { ...outcome, text: `${done} ${outcome.text}` };
+      return { ...outcome, text: [done, outcome.text].filter(Boolean).join(' ') };
     });
   }
 }

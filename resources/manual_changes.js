@@ -1,21 +1,14 @@
 // Changes of the result grid made by hand. The user picks a cell's new
 // content (the rules on screen warn while picking), the program's check
 // judges it, and the change is made only on the user's word despite the
-// check's reasons; every change, undo and redo is followed by a
-// revalidation, and only manual changes are undone.
+// check's reasons; every change is followed by a revalidation.
 
 import * as operations from './operations.js';
 import { ASSIGNMENT_EDITS } from './assignment_edits.js';
-import { EditHistory } from './edit_history.js';
 import { checkLabel } from './rules/label_check.js';
 import { isPresent } from './rules/labels.js';
 import { isMap, listOf, mapOf } from './document_model.js';
 import { seatLabels } from './rules/seat_plan.js';
-
-const HISTORY_STEPS = {
-  undo: { done: '되돌렸습니다.', none: '되돌릴 변경이 없습니다.' },
-  redo: { done: '다시 했습니다.', none: '다시 할 변경이 없습니다.' },
-};
 
 export class ManualChanges {
   #store;
@@ -23,14 +16,12 @@ export class ManualChanges {
   #confirm;
   #revalidate;
   #show;
-  #history;
 
   // picker: the LabelPicker; confirm(reasons): whether to go on despite
   // them; revalidate(done): revalidates and reports `done` with the
   // outcome; show(status): reports in the status line.
   constructor({ store, picker, confirm, revalidate, show }) {
     this.#store = store;
-    this.#history = new EditHistory(store);
     this.#picker = picker;
     this.#confirm = confirm;
     this.#revalidate = revalidate;
@@ -62,23 +53,10 @@ export class ManualChanges {
       this.#show({ text: '배정 변경을 취소했습니다.', tone: 'info' });
       return;
     }
-    this.#history.record(mapOf(this.#doc, 'assignments'));
     this.#store.edit((draft) => {
       for (const change of changes) ASSIGNMENT_EDITS.set(draft, { ...change, periodId });
     }, 'assignments');
     await this.#revalidate(describeChange(teacher, choice.label, other));
-  }
-
-  // step: "undo" or "redo".
-  async step(step) {
-    const current = mapOf(this.#doc, 'assignments');
-    const assignments = step === 'undo' ? this.#history.undo(current) : this.#history.redo(current);
-    if (assignments === undefined) {
-      this.#show({ text: HISTORY_STEPS[step].none, tone: 'info' });
-      return;
-    }
-    this.#store.update({ assignments }, 'assignments');
-    await this.#revalidate(HISTORY_STEPS[step].done);
   }
 
   get #doc() {

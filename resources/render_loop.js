@@ -48,20 +48,26 @@ export class RenderLoop {
       view.root.hidden = !this.#ui.hasDocument;
       view.root.classList.toggle('view--away', tab !== this.#ui.tab);
     }
-    this.#drawNow();
+    this.#drawNow(true);
   }
 
-  #drawNow() {
+  // shown: the tab has just been shown, and must be drawn.
+  #drawNow(shown = false) {
     const tab = this.#ui.tab;
     const doc = this.#store.doc;
-    this.#drawn = doc;
     const view = this.#views[tab];
+    // A view that does not read the validation is not drawn again for a
+    // check's outcome alone: a set-up or roster field being typed in keeps
+    // its text when a check of the document answers.
+    const onlyValidation = this.#drawn !== null && onlyValidationChanged(this.#drawn, doc);
+    this.#drawn = doc;
+    this.#summary.render(doc);
+    if (onlyValidation && !view.showsValidation && !shown) return;
     // Measured so that render times can be read from the page (performance
     // entries "render:setup", "render:teachers", "render:result"..).
     const start = performance.now();
     keepingFocus(view.root, () => view.render(doc));
     performance.measure(`render:${tab}`, { start, end: performance.now() });
-    this.#summary.render(doc);
   }
 
   #drawOthersWhenIdle() {
@@ -75,4 +81,12 @@ export class RenderLoop {
     };
     requestIdleCallback(drawNext);
   }
+}
+
+// Whether `after` differs from `before` in its validation alone (store.js
+// keeps the other keys' values on an update).
+function onlyValidationChanged(before, after) {
+  const keys = new Set([...Object.keys(before), ...Object.keys(after)]);
+  keys.delete('validation');
+  return [...keys].every((key) => before[key] === after[key]);
 }

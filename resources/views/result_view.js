@@ -39,7 +39,11 @@ const HINTS = {
 
 export class ResultView {
   root;
+  // Marks what failing checks name: drawn again when only the validation changed.
+  showsValidation = true;
   #table;
+  #notice = el('span', 'result__notice');
+  #stale = false;
   #modes;
   #hint;
   #mode = 'teachers';
@@ -68,8 +72,10 @@ export class ResultView {
       this.#modes,
       ...Object.entries(ROLE_STYLE).map(([role, style]) => el('span', `result__chip role--${style}`, role)),
       this.#hint,
+      this.#notice,
     );
     const scroller = box('div', 'result__scroll', this.#table);
+    this.#notice.hidden = true;
     this.root.append(legend, scroller);
     // Only the teacher grid keeps a window of rows.
     const moved = () => this.#mode === 'teachers' && this.render(this.#doc);
@@ -98,8 +104,15 @@ export class ResultView {
     target.classList.add('is-focused');
   }
 
+  // Whether the verification of the plan shown is out of date (ui_state.js).
+  showStale(stale) {
+    this.#stale = stale;
+    this.#showNotice();
+  }
+
   render(doc) {
     this.#doc = doc;
+    this.#showNotice();
     // The outline of a revealed heading lasts until the next render.
     for (const focused of this.#table.querySelectorAll('.is-focused')) focused.classList.remove('is-focused');
     if (this.root.dataset.mode !== this.#mode) {
@@ -133,6 +146,21 @@ export class ResultView {
     const current = table.tBodies[0];
     if (!current) table.append(body);
     else if (current !== body) current.replaceWith(body);
+  }
+
+  // Says when the plan shown is not what the checks last passed: the
+  // document changed since, the last run was refused, or checks fail.
+  #showNotice() {
+    const validation = mapOf(this.#doc, 'validation');
+    const hasPlan = Object.keys(mapOf(this.#doc, 'assignments')).length > 0;
+    let text = '';
+    if (!hasPlan) text = '';
+    else if (this.#stale) text = '문서가 바뀌었습니다. 아래 배정은 바뀐 설정과 명단으로 아직 검증하지 않았습니다.';
+    else if (validation.shortage) text = '마지막 자동 배정은 감독 인원이 부족해 실행되지 않았습니다. 아래는 그 전의 배정입니다.';
+    else if (mapOf(validation, 'verify').all_pass === false) text = '이 배정에는 규칙 위반이 있습니다. 검증 탭에서 확인하세요.';
+    this.#notice.textContent = text;
+    this.#notice.title = text;
+    this.#notice.hidden = !text;
   }
 
   #show(mode) {

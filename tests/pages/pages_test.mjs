@@ -863,3 +863,60 @@ test('a run short of invigilators keeps the assignments and shows the shortage',
     assert.equal(await cell(page, 't01', 'p01').textContent(), '1-1(정)');
   });
 });
+
+// The footer's verdict of the document's verification.
+const verdict = (page) => page.locator('#summary-list dd').last().textContent();
+async function waitForVerdict(page, text) {
+  await page.waitForFunction((text) => document.querySelector('#summary-list dd:last-of-type').textContent === text, text);
+  await settle(page);
+}
+
+test('edits bring a fresh verification, and one history undoes every edit across tabs', STEP, async () => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page }) => {
+    await click(page, '[data-action="run"]');
+    await waitForStatus(page, '자동 배정을 마쳤습니다');
+    assert.equal(await verdict(page), '모든 검사 통과');
+
+    // An absence in a period where the teacher holds a seat: the footer and
+    // the validation view no longer say the plan passes.
+    await click(page, '[data-tab="result"]');
+    const held = (await page.locator('#result-view tr[data-teacher="t01"] .result-grid__cell').allTextContents()).findIndex(Boolean);
+    await click(page, '[data-tab="teachers"]');
+    await click(page, '#roster [data-intent="openAbsences"][data-id="t01"]');
+    await page.locator('#absence-panel li').nth(held).locator('[data-absence="type"]').selectOption('ALL');
+    await waitForVerdict(page, '위반 사항 있음');
+    await click(page, '[data-tab="validation"]');
+    assert.equal(await check(page, 4).locator('.check__verdict').textContent(), '위반');
+
+    // Undone from another tab, and checked again.
+    await click(page, '[data-tab="setup"]');
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다. 다시 검증했습니다: 모든 검사 통과.');
+    assert.equal(await verdict(page), '모든 검사 통과');
+
+    // Removing a teacher leaves seats empty; undoing brings the teacher back.
+    await click(page, '[data-tab="teachers"]');
+    await click(page, '#roster [data-intent="remove"][data-id="t02"]');
+    await answerDialog(page, '삭제');
+    await waitForVerdict(page, '위반 사항 있음');
+    await click(page, '[data-tab="result"]');
+    assert.match(await page.textContent('#result-view .result__notice'), /규칙 위반/);
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다. 다시 검증했습니다: 모든 검사 통과.');
+    assert.equal(await page.locator('#result-view tr[data-teacher="t02"]').count(), 1);
+    assert.ok(await page.isHidden('#result-view .result__notice'));
+    await page.keyboard.press('Control+Shift+z');
+    await waitForStatus(page, '다시 했습니다. 다시 검증했습니다: 위반 사항이 있습니다.');
+  });
+});
+
+test('a run with nothing to assign says what is missing and runs nothing', STEP, async () => {
+  await withApp({}, async ({ page, bridge }) => {
+    await click(page, '[data-action="run"]');
+    assert.equal(await status(page), '자동 배정을 하지 않았습니다: 시험 교시가 없어 배정할 자리가 없습니다. 설정 탭에서 시험일과 교시를 추가하세요.');
+    await click(page, '[data-intent="addDay"]');
+    await click(page, '[data-action="run"]');
+    assert.match(await status(page), /^자동 배정을 하지 않았습니다: 배정할 감독 자리가 없습니다/);
+    assert.ok(!operations(bridge).includes('run_algorithm'));
+  });
+});
