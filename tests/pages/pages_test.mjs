@@ -920,3 +920,52 @@ test('a run with nothing to assign says what is missing and runs nothing', STEP,
     assert.ok(!operations(bridge).includes('run_algorithm'));
   });
 });
+
+// Types a date into a date field key by key, as a user does, and presses
+// Enter. The field's parts come in the browser's order: the part that takes
+// the focus first is found by stepping it up and back.
+async function typeDate(page, field, date) {
+  const [year, month, day] = date.split('-');
+  await field.focus();
+  const before = (await field.inputValue()).split('-');
+  await page.keyboard.press('ArrowUp');
+  const first = (await field.inputValue()).split('-').findIndex((part, i) => part !== before[i]);
+  await page.keyboard.press('ArrowDown');
+  const orders = [[year, month, day], [month, day, year], [day, month, year]];
+  await page.keyboard.type(orders[first].join(''));
+  await page.keyboard.press('Enter');
+  await settle(page);
+}
+
+test('hand entry: homerooms read as the import reads them, dates typed with the keyboard, period order shown', STEP, async () => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page }) => {
+    // A homeroom typed as the roster import understands it is stored the
+    // same way; one that is no class of the set-up is flagged.
+    await click(page, '[data-tab="teachers"]');
+    const homeroom = page.locator('[data-focus="homeroom:t01"]');
+    const typed = [
+      ['1학년 3반', '1-3', false],
+      ['1 - 3', '1-3', false],
+      ['9-9', '9-9', true],
+      ['2026-02', '2026-02', true],
+    ];
+    for (const [text, stored, flagged] of typed) {
+      await setField(page, homeroom, text);
+      assert.equal(await homeroom.inputValue(), stored, text);
+      assert.equal((await homeroom.getAttribute('aria-invalid')) === 'true', flagged, text);
+    }
+
+    // An exam date typed digit by digit keeps the field until Enter.
+    await click(page, '[data-tab="setup"]');
+    await typeDate(page, page.locator('.day[data-date="2025-07-03"] input[type="date"]'), '2025-07-07');
+    assert.equal(await page.locator('.day[data-date="2025-07-07"] .day__weekday').textContent(), '(월)');
+    await typeDate(page, page.locator('.day[data-date="2025-07-07"] input[type="date"]'), '2025-07-12');
+    assert.equal(await page.locator('.day[data-date="2025-07-12"] .day__weekday').textContent(), '(토) 주말');
+
+    // A period named without a number goes last in its day, and says so.
+    await setField(page, page.locator('[data-focus="period-name:p01"]'), '조회');
+    const day = page.locator('.day[data-date="2025-07-01"] tbody tr[data-period]');
+    assert.equal(await day.last().getAttribute('data-period'), 'p01');
+    assert.match(await day.last().locator('.grid__order').textContent(), /번호 없음$/);
+  });
+});
