@@ -9,6 +9,7 @@ import { checkLabel } from './rules/label_check.js';
 import { isPresent } from './rules/labels.js';
 import { isMap, listOf, mapOf } from './document_model.js';
 import { seatLabels } from './rules/seat_plan.js';
+import { dutyLimit } from './rules/teacher_load.js';
 
 export class ManualChanges {
   #store;
@@ -37,7 +38,7 @@ export class ManualChanges {
       title: `${teacher.name} · ${period.date} ${period.name}`,
       current,
       seats: this.#openSeats(periodId),
-      others: this.#othersOnDuty(teacherId, periodId),
+      others: this.#othersOnDuty(teacher, periodId, current),
       judge: (label) => this.#warnings(teacher, periodId, label),
     });
     if (!choice) return;
@@ -84,21 +85,41 @@ export class ManualChanges {
     return seatLabels(this.#doc, periodId).filter((seat) => !taken.has(seat));
   }
 
-  // The other teachers on duty in a period, by label: [{ id, name, label }].
-  #othersOnDuty(teacherId, periodId) {
+  // The other teachers on duty in a period, by label: [{ id, name, label,
+  // warnings }], the warnings of a swap with each judging both teachers.
+  #othersOnDuty(teacher, periodId, current) {
     return listOf(this.#doc, 'teachers')
-      .filter((t) => isMap(t) && t.id !== teacherId && this.#labelOf(t.id, periodId))
-      .map((t) => ({ id: t.id, name: String(t.name ?? ''), label: this.#labelOf(t.id, periodId) }))
+      .filter((t) => isMap(t) && t.id !== teacher.id && this.#labelOf(t.id, periodId))
+      .map((t) => {
+        const label = this.#labelOf(t.id, periodId);
+        const theirs = current ? this.#warnings(t, periodId, current).map((warning) => `${t.name}: ${warning}`) : [];
+        return { id: t.id, name: String(t.name ?? ''), label, warnings: [...this.#warnings(teacher, periodId, label), ...theirs] };
+      })
       .sort((a, b) => a.label.localeCompare(b.label, 'ko', { numeric: true }));
   }
 
+  // What the rules on screen say against giving `label` to the teacher.
   #warnings(teacher, periodId, label) {
     const rules = mapOf(mapOf(this.#doc, 'config'), 'rules');
-    return checkLabel(teacher, periodId, label, mapOf(this.#doc, 'classSubjects'), rules).map(([, message]) => message);
+    const problems = checkLabel(teacher, periodId, label, mapOf(this.#doc, 'classSubjects'), rules).map(([, message]) => message);
+    return [...problems, ...this.#planReasons(teacher, periodId, label)];
+  }
+
+  // What the plan says against giving `label` to the teacher, beyond the
+  // label rule check: a label that is no seat of the period (typed by
+  // hand), and a teacher over their maxPeriods with it.
+  #planReasons(teacher, periodId, label) {
+    if (!label) return [];
+    const reasons = [];
+    if (!seatLabels(this.#doc, periodId).includes(label)) reasons.push(`'${label}'은(는) 이 교시의 감독 자리가 아닙니다.`);
+    const others = Object.entries(mapOf(mapOf(this.#doc, 'assignments'), teacher.id)).filter(([id, held]) => id !== periodId && isPresent(held));
+    const limit = dutyLimit(teacher);
+    if (others.length + 1 > limit) reasons.push(`배정 제한(시간) 초과 (설정:${limit}시간, 실제:${others.length + 1}시간)`);
+    return reasons;
   }
 
   // The program's reasons against the changes [{ teacherId, label }] of one
-  // period; a swap names the teacher of each reason. Each check is measured
+  // period, and the plan's; a swap names the teacher of each reason. Each check is measured
   // (performance entries "check").
   async #reasonsAgainst(changes, periodId) {
     const reasons = [];
@@ -106,6 +127,7 @@ export class ManualChanges {
       const start = performance.now();
       const found = await operations.reasonsAgainst(this.#doc, teacherId, periodId, label);
       performance.measure('check', { start, end: performance.now() });
+      found.push(...this.#planReasons(this.#teacher(teacherId), periodId, label));
       const prefix = changes.length > 1 ? `${this.#teacher(teacherId).name} (${label}): ` : '';
       reasons.push(...found.map((reason) => prefix + reason));
     }

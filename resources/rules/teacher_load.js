@@ -4,7 +4,7 @@
 // of the totals of build_stats (src/validator/validator.h).
 
 import { isPresent, roleKey } from './labels.js';
-import { mapOf, readInt, RULE_DEFAULTS } from '../document_model.js';
+import { isSet, mapOf, readInt, RULE_DEFAULTS } from '../document_model.js';
 
 const WEIGHT_SETTINGS = { 정: 'fatigueMain', 부: 'fatigueSub', 수업: 'fatigueClass', 복도: 'fatigueHall', 분리: 'fatigueSep', 특수: 'fatigueSp' };
 
@@ -31,4 +31,15 @@ export function loadCounter(doc) {
     }
     return { total, workload };
   };
+}
+
+// maxPeriods is off at exactly this value, as it is when not set.
+const LIMIT_OFF_VALUE = 999;
+
+// The most duties a teacher may hold, or Infinity when maxPeriods is not
+// set, unreadable or off. A copy of the limit of the verification's
+// judge_limit (src/validator/verify.cpp).
+export function dutyLimit(teacher) {
+  const limit = isSet(teacher.maxPeriods) ? readInt(teacher.maxPeriods) : NaN;
+  return Number.isNaN(limit) || limit === LIMIT_OFF_VALUE ? Infinity : limit;
 }

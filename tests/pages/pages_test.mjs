@@ -668,10 +668,12 @@ test('the result and validation views: run, checked manual changes, undo and red
     const before = await cell(page, 't01', 'p01').textContent();
     await pickFor(page, 't01', 'p01');
     await page.fill('#label-dialog .picker__text', '2학년(특수)');
-    assert.equal(await page.textContent('#label-dialog .picker__warning'), '특수학급 권한 없음\n본인 담당교과(국어) 배정 위반');
+    // 전재원 holds three duties, his limit, elsewhere: a fourth is over it.
+    const overLimit = '배정 제한(시간) 초과 (설정:3시간, 실제:4시간)';
+    assert.equal(await page.textContent('#label-dialog .picker__warning'), `특수학급 권한 없음\n본인 담당교과(국어) 배정 위반\n${overLimit}`);
     await page.press('#label-dialog .picker__text', 'Enter');
     await page.waitForSelector('#ask-dialog[open]');
-    assert.equal(await page.textContent('#ask-dialog .dialog__text'), '이 배정은 규칙에 맞지 않습니다.\n특수학급 권한 없음\n본인 담당교과(국어) 배정 위반');
+    assert.equal(await page.textContent('#ask-dialog .dialog__text'), `이 배정은 규칙에 맞지 않습니다.\n특수학급 권한 없음\n본인 담당교과(국어) 배정 위반\n${overLimit}`);
     await answerDialog(page, '취소');
     await waitForStatus(page, '배정 변경을 취소했습니다.');
     assert.equal(await cell(page, 't01', 'p01').textContent(), before);
@@ -967,5 +969,26 @@ test('hand entry: homerooms read as the import reads them, dates typed with the 
     const day = page.locator('.day[data-date="2025-07-01"] tbody tr[data-period]');
     assert.equal(await day.last().getAttribute('data-period'), 'p01');
     assert.match(await day.last().locator('.grid__order').textContent(), /번호 없음$/);
+  });
+});
+
+test('the picker judges typed labels against the plan and both teachers of a swap', STEP, async () => {
+  const sample = JSON.parse(SAMPLE);
+  const doc = { ...sample, assignments: { t02: { p01: '1-1(정)' }, t03: { p01: '1-3(정)' } } };
+  await withApp({ workingCopy: JSON.stringify(doc) }, async ({ page }) => {
+    await click(page, '[data-tab="result"]');
+    // 류기태 takes 1-3(정) unopposed; 문채원 would take 1-1(정), her own homeroom.
+    await pickFor(page, 't02', 'p01');
+    await page.click('#label-dialog .picker__swap summary');
+    assert.match(await page.getAttribute('#label-dialog [data-holder="t03"]', 'title'), /^문채원: .*담임/);
+
+    // A typed label that is no seat of the period is warned of and asked about.
+    await page.fill('#label-dialog .picker__text', '9-9(정)');
+    assert.equal(await page.textContent('#label-dialog .picker__warning'), "'9-9(정)'은(는) 이 교시의 감독 자리가 아닙니다.");
+    await page.press('#label-dialog .picker__text', 'Enter');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.match(await page.textContent('#ask-dialog .dialog__text'), /'9-9\(정\)'은\(는\) 이 교시의 감독 자리가 아닙니다\./);
+    await answerDialog(page, '취소');
+    assert.equal(await cell(page, 't02', 'p01').textContent(), '1-1(정)');
   });
 });
