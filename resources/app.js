@@ -25,7 +25,7 @@ import { wireWindowControls } from './window_controls.js';
 
 const store = new Store(emptyDocument());
 const ui = new UiState();
-const status = new StatusLine($('#status'));
+const status = new StatusLine($('#status'), $('#status-unread'), $('#status-log'));
 const busyCover = $('#busy-cover');
 const titleBar = new TitleBar($('#title-bar'));
 const toolbar = new Toolbar($('#toolbar'));

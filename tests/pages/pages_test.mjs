@@ -912,7 +912,7 @@ test('edits bring a fresh verification, and one history undoes every edit across
   });
 });
 
-test('a run with nothing to assign says what is missing and runs nothing', STEP, async () => {
+test('a run with nothing to assign says what is missing; errors stay in the log until read', STEP, async () => {
   await withApp({}, async ({ page, bridge }) => {
     await click(page, '[data-action="run"]');
     assert.equal(await status(page), '자동 배정을 하지 않았습니다: 시험 교시가 없어 배정할 자리가 없습니다. 설정 탭에서 시험일과 교시를 추가하세요.');
@@ -920,6 +920,21 @@ test('a run with nothing to assign says what is missing and runs nothing', STEP,
     await click(page, '[data-action="run"]');
     assert.match(await status(page), /^자동 배정을 하지 않았습니다: 배정할 감독 자리가 없습니다/);
     assert.ok(!operations(bridge).includes('run_algorithm'));
+
+    // An error replaced on the line stays marked until the log is opened,
+    // which shows every message in full, the newest first.
+    await click(page, '[data-action="new"]');
+    await answerDialog(page, '저장하지 않음');
+    assert.equal(await status(page), '새 프로젝트를 시작했습니다.');
+    assert.equal(await page.textContent('#status-unread'), '읽지 않은 오류 2');
+    await click(page, '#status');
+    assert.deepEqual(await page.locator('#status-log .status-log__text').allTextContents(), [
+      '새 프로젝트를 시작했습니다.',
+      '자동 배정을 하지 않았습니다: 배정할 감독 자리가 없습니다. 설정 탭에서 학년별 학급 수와 교시별 과목을 정하세요.',
+      '자동 배정을 하지 않았습니다: 시험 교시가 없어 배정할 자리가 없습니다. 설정 탭에서 시험일과 교시를 추가하세요.',
+      '준비되었습니다.',
+    ]);
+    assert.ok(await page.isHidden('#status-unread'));
   });
 });
 
