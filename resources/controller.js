@@ -205,7 +205,9 @@ export class Controller {
         ]);
         if (answer !== 'run') return;
       }
+      const before = mapOf(this.#store.doc, 'assignments');
       await this.#whileBusy('자동 배정 중…', () => operations.runAssignment(this.#store));
+      if (mapOf(this.#store.doc, 'assignments') !== before) this.#ui.set({ tab: 'result' });
     },
     export: () => this.#whileBusy('엑셀로 내보내는 중…', () => operations.exportWorkbook(this.#store)),
   };

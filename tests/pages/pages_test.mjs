@@ -635,7 +635,8 @@ test('the result and validation views: run, checked manual changes, undo and red
   await withApp({ workingCopy: SAMPLE }, async ({ page, bridge, dir }) => {
     await click(page, '[data-action="run"]');
     await waitForStatus(page, '자동 배정을 마쳤습니다');
-    await click(page, '[data-tab="result"]');
+    // A run that assigned shows its result.
+    assert.equal(await page.isVisible('#result-view'), true);
     assert.deepEqual(await page.locator('.result-grid__day').allTextContents(), ['7월 1일(화)', '7월 2일(수)', '7월 3일(목)']);
     await checkRowWindow(page, { ...RESULT_WINDOW, first: 't01', last: 't60', total: 60 });
     // Every label is coloured by its role class.
@@ -655,6 +656,9 @@ test('the result and validation views: run, checked manual changes, undo and red
     assert.ok(rooms.includes('3학년(복)') && rooms.indexOf('1-5') < rooms.indexOf('1학년(특수)'), rooms.join());
     const firstRoom = await page.locator('#result-view tbody tr').first().locator('td').first().textContent();
     assert.match(firstRoom, /^\S+\(정\)\n\S+\(부\)$/);
+    // Each cell heads with the grade's subject; no seat is open after a full run.
+    assert.equal(await page.locator('#result-view tbody tr').first().locator('td').first().getAttribute('data-subject'), '국어');
+    assert.equal(await page.locator('#result-view .result-grid__open').count(), 0);
     await page.screenshot({ path: join(artifacts, 'result_rooms.png') });
     await click(page, '#result-view [data-mode="teachers"]');
 
@@ -723,6 +727,10 @@ test('the result and validation views: run, checked manual changes, undo and red
     await page.waitForFunction(() => document.querySelector('#status').textContent.includes('배정을 비웠습니다'));
     await settle(page);
     assert.equal(await cell(page, 't02', periodId).textContent(), '');
+    // The per-room grid shows the seat as open.
+    await click(page, '#result-view [data-mode="rooms"]');
+    assert.equal(await page.locator('#result-view .result-grid__open').count(), 1);
+    await click(page, '#result-view [data-mode="teachers"]');
     await pickFor(page, 't02', periodId);
     assert.deepEqual(await page.locator('#label-dialog [data-seat]').allTextContents(), [seat]);
     await click(page, '[data-pick="cancel"]');
