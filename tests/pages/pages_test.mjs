@@ -517,6 +517,7 @@ test('a school-sized document: assignment run, export, render and manual-change 
     assert.equal(readFileSync(workbook).subarray(0, 2).toString(), 'PK');
 
     const times = (name) => page.evaluate((name) => performance.getEntriesByName(name).map((e) => Math.round(e.duration)), name);
+    await click(page, '[data-tab="setup"]');
     await setField(page, page.locator('[data-focus="count:classes:1"]'), '14');
     await click(page, '[data-tab="teachers"]');
     await setField(page, page.locator('[data-focus="subject:t0"]'), '음악');
