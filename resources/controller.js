@@ -3,7 +3,7 @@
 // roster, and the changes of the result. One bridge operation runs at a
 // time; the UI state (ui_state.js) says when one does.
 
-import { countLabels, emptyDocument, isMap, listOf, mapOf } from './document_model.js';
+import { classNames, countLabels, emptyDocument, isMap, listOf, mapOf } from './document_model.js';
 import { EditHistory } from './edit_history.js';
 import { FreshCheck } from './fresh_check.js';
 import { ManualChanges } from './manual_changes.js';
@@ -160,7 +160,7 @@ export class Controller {
     });
     if (!records) return;
     const names = new Set(listOf(this.#store.doc, 'teachers').filter(isMap).map((t) => t.name));
-    const chosen = await this.#importPreview.show(records, names);
+    const chosen = await this.#importPreview.show(records, names, classNames(this.#store.doc));
     if (!chosen) {
       this.#status.show({ text: '명단 가져오기를 취소했습니다.', tone: 'info' });
       return;

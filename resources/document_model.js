@@ -91,6 +91,12 @@ export function countLabels(assignments) {
     .filter((label) => label && label !== '-').length;
 }
 
+// The classes of the set-up by name ("1-1", "1-2"..), as homerooms name them.
+export function classNames(doc) {
+  const classes = mapOf(mapOf(doc, 'config'), 'classes');
+  return new Set(gradeKeys(doc).flatMap((grade) => Array.from({ length: roomCount(classes[grade]) }, (_, i) => `${grade}-${i + 1}`)));
+}
+
 // The role permissions of a teacher record, class supervision once per grade.
 export function permissionKeys(doc) {
   return [

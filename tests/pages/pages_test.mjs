@@ -341,7 +341,7 @@ book.save(sys.argv[1])
   execFileSync('/usr/bin/python3', ['-c', script, path, JSON.stringify(rows)]);
 }
 
-test('imports roster workbooks, flags known names and rejects a hostile file', STEP, async () => {
+test('imports roster workbooks, flags known names and rows that are no teachers, rejects a hostile file', STEP, async () => {
   await withApp({}, async ({ page, bridge, dir }) => {
     await click(page, '[data-tab="teachers"]');
     const template = join(dir, 'template.xlsx');
@@ -417,6 +417,29 @@ test('imports roster workbooks, flags known names and rejects a hostile file', S
     assert.equal(await page.getAttribute('#status', 'data-tone'), 'error');
     assert.equal(await page.locator('#import-dialog[open]').count(), 0);
     assert.equal(await rows.count(), 3);
+
+    // Rows that do not look like teachers (the wrong workbook) are flagged
+    // with the reason and left unticked; once the set-up has classes, a
+    // homeroom that is none of them too.
+    await click(page, '[data-tab="setup"]');
+    await click(page, '[data-intent="addGrade"]');
+    await setField(page, page.locator('[data-focus="count:classes:1"]'), '2');
+    await click(page, '[data-tab="teachers"]');
+    const strange = join(dir, 'strange.xlsx');
+    writeRoster(strange, [['순', ''], ['12', ''], ['정하늘', '음악', '1-9'], ['윤서', '체육', '1-2']]);
+    await importFrom(strange);
+    const flagged = await page
+      .locator('#import-dialog tbody tr')
+      .evaluateAll((rows) => rows.map((r) => [r.querySelector('input').checked, r.cells[6].textContent]));
+    assert.deepEqual(flagged, [
+      [false, '이름이 한 글자임'],
+      [false, '이름이 숫자임'],
+      [false, '설정에 없는 학급(1-9)'],
+      [true, ''],
+    ]);
+    // Imported teachers start with the permissions of one added by hand.
+    await addImported();
+    assert.equal(await rows.last().locator('[data-focus^="isHallway:"]').isChecked(), true);
   });
 });
 

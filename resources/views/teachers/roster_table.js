@@ -9,7 +9,7 @@
 // milliseconds and more.
 
 import { box, button, checkbox, el, input, patchChildren, withData } from '../../dom.js';
-import { gradeKeys, isAllowed, isMap, isSet, listOf, mapOf, permissionKeys, roomCount } from '../../document_model.js';
+import { classNames, gradeKeys, isAllowed, isMap, isSet, listOf, mapOf, permissionKeys } from '../../document_model.js';
 import { showInvalid } from '../../fields.js';
 
 const TEXT_COLUMNS = [
@@ -61,12 +61,6 @@ function headRow(doc, sort, allSelected) {
   for (const label of headings) cells.push(cell('roster__cell--center', el('span', '', label.replace(' ', '\n'))));
   for (const c of cells) c.setAttribute('role', 'columnheader');
   return row('roster__row--head', cells);
-}
-
-// The classes of the set-up as homerooms: "1-1", "1-2"..
-function homeroomClasses(doc) {
-  const classes = mapOf(mapOf(doc, 'config'), 'classes');
-  return new Set(gradeKeys(doc).flatMap((grade) => Array.from({ length: roomCount(classes[grade]) }, (_, i) => `${grade}-${i + 1}`)));
 }
 
 const NO_CLASS = '설정에 없는 학급입니다. 담임 학급 감독 제외 규칙이 이 교사에게 적용되지 않습니다.';
@@ -139,7 +133,7 @@ export function renderRoster(table, doc, rows, { sort, selected, cache, rowWindo
     head.replaceChildren(headRow(doc, sort, allSelected));
     head.dataset.signature = headSignature;
   }
-  const classes = homeroomClasses(doc);
+  const classes = classNames(doc);
   const { first, end } = rowWindow.range(rows.length);
   const shown = rows.slice(first, end);
   for (const teacher of shown) {
