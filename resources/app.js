@@ -10,6 +10,7 @@ import { RenderLoop } from './render_loop.js';
 import { Store } from './store.js';
 import { UiState } from './ui_state.js';
 import { AskDialog } from './views/ask_dialog.js';
+import { HelpDialog } from './views/help_dialog.js';
 import { ImportPreview } from './views/import_preview.js';
 import { LabelPicker } from './views/label_picker.js';
 import { ResultView } from './views/result_view.js';
@@ -99,9 +100,18 @@ views.teachers.bindIntent((intent) => {
 });
 
 views.result.bindCell((cell) => controller.changeCell(cell));
-// The 다시 검증 buttons of the footer and the validation view.
+// The 다시 검증 buttons of the footer and the validation view, and the
+// cards' help buttons; F1 opens the help at the steps of the work.
+const help = new HelpDialog($('#help-dialog'));
 document.addEventListener('click', (event) => {
   if (event.target.closest('[data-intent="revalidate"]')) controller.revalidate();
+  const topic = event.target.closest('[data-help]')?.dataset.help;
+  if (topic) help.show(topic);
+});
+document.addEventListener('keydown', (event) => {
+  if (event.key !== 'F1') return;
+  event.preventDefault();
+  help.show('steps');
 });
 views.validation.bindShow((name) => {
   ui.set({ tab: 'result' });

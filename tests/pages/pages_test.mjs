@@ -944,7 +944,7 @@ test('edits bring a fresh verification, and one history undoes every edit across
   });
 });
 
-test('a run with nothing to assign says what is missing; errors stay in the log until read', STEP, async () => {
+test('a run with nothing to assign says what is missing; errors stay in the log until read; help', STEP, async () => {
   await withApp({}, async ({ page, bridge }) => {
     await click(page, '[data-action="run"]');
     assert.equal(await status(page), '자동 배정을 하지 않았습니다: 시험 교시가 없어 배정할 자리가 없습니다. 설정 탭에서 시험일과 교시를 추가하세요.');
@@ -967,6 +967,15 @@ test('a run with nothing to assign says what is missing; errors stay in the log 
       '준비되었습니다.',
     ]);
     assert.ok(await page.isHidden('#status-unread'));
+
+    // Help: F1 opens it at the steps, a card's "?" at its topic.
+    await page.keyboard.press('F1');
+    assert.equal(await page.getAttribute('#help-dialog [data-topic].is-focused', 'data-topic'), 'steps');
+    await page.keyboard.press('Escape');
+    await click(page, '#setup-view [data-help="rules"]');
+    assert.match(await page.textContent('#help-dialog [data-topic].is-focused'), /피로도.*균형 기준.*연속 감독 최대.*하루 감독 횟수 차이/s);
+    await click(page, '#help-dialog [data-close]');
+    assert.ok(await page.isHidden('#help-dialog'));
   });
 });
 

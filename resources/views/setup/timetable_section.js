@@ -2,6 +2,7 @@
 // grade has in each period: a subject, "수업" (ordinary classes) or nothing.
 
 import { box, button, el, input, select } from '../../dom.js';
+import { helpButton } from '../help_dialog.js';
 import { examDays, gradeKeys, listOf, mapOf } from '../../document_model.js';
 import { periodNumber, sortedPeriods } from '../../rules/periods.js';
 import { emptyRow } from '../empty_row.js';
@@ -95,7 +96,7 @@ function dayBlock(doc, date, periods, grades, choices) {
 export function timetableSection(doc, dayCache) {
   const section = el('section', 'card');
   section.id = 'setup-timetable';
-  section.append(el('h2', 'card__title', '시험 시간표'));
+  section.append(box('h2', 'card__title', '시험 시간표', helpButton('steps')));
   const grades = gradeKeys(doc);
   const choices = subjectChoices(doc);
   const periods = sortedPeriods(doc);
