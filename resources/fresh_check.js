@@ -1,5 +1,5 @@
 // Keeps the verification in step with the document. An edit that can change
-// a check result (the set-up, the roster, absences, an import, an undo)
+// a check result (the set-up, the roster, absences, an import)
 // marks the verification out of date in the UI state (stale) and brings a
 // fresh one once the editing pauses; a run or another document brings its
 // own. The check runs quietly: its outcome shows in the footer and the
@@ -12,9 +12,10 @@ import * as operations from './operations.js';
 const PAUSE_MS = 400;
 
 // The changes that make the verification out of date and that are checked
-// here; a change of the result by hand is checked by its maker at once.
-const CHECKED_CAUSES = new Set(['edit', 'history']);
-const STALE_CAUSES = new Set([...CHECKED_CAUSES, 'assignments']);
+// here; a change of the result by hand, an undo and a redo are checked by
+// their maker at once.
+const CHECKED_CAUSES = new Set(['edit']);
+const STALE_CAUSES = new Set([...CHECKED_CAUSES, 'assignments', 'history']);
 const FRESH_CAUSES = new Set(['load', 'run', 'validation']);
 
 export class FreshCheck {
