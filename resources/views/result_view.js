@@ -243,7 +243,9 @@ function setSpacer(spacer, height, columns) {
 function teacherRow(id, name, isMarked, load, labels, periods, dayStarts) {
   const row = withData(el('tr'), { teacher: id });
   if (isMarked) row.classList.add('is-marked');
-  row.append(el('th', 'result-grid__name', name), el('td', 'result-grid__load', load));
+  const heading = el('th', 'result-grid__name', name);
+  heading.title = name;
+  row.append(heading, el('td', 'result-grid__load', load));
   // Thousands of cells: each is made with one class name and no helper.
   for (const period of periods) {
     const label = labels[period.id];

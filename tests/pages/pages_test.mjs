@@ -1046,5 +1046,7 @@ test('the picker judges typed labels against the plan and both teachers of a swa
     assert.match(await page.textContent('#ask-dialog .dialog__text'), /'9-9\(정\)'은\(는\) 이 교시의 감독 자리가 아닙니다\./);
     await answerDialog(page, '취소');
     assert.equal(await cell(page, 't02', 'p01').textContent(), '1-1(정)');
+    // A name shows whole on hover.
+    assert.equal(await page.getAttribute('#result-view tr[data-teacher="t03"] > th', 'title'), '문채원');
   });
 });
