@@ -1,7 +1,7 @@
 // Manual changes of `assignments`, each applied to a draft of the document
 // (Store.edit). An empty label clears the teacher's duty in that period.
 
-import { isMap } from './project.js';
+import { isMap } from './document_model.js';
 
 function setLabel(draft, teacherId, periodId, label) {
   if (!isMap(draft.assignments)) draft.assignments = {};

@@ -1,7 +1,7 @@
 // What the failing checks of the validation name: every message begins with
 // "[teacher name]", "[date period]" or "[date]" in brackets.
 
-import { isMap, listOf, mapOf } from './project.js';
+import { isMap, listOf, mapOf } from './document_model.js';
 
 const NAMED = /^\[([^\]]*)\]/;
 

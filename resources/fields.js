@@ -1,7 +1,8 @@
 // What an input field may hold. A field names its rule in data-check; read()
 // gives { ok, value } with the value as the document stores it.
 
-import { LIMIT_OFF, isDateText } from './project.js';
+import { LIMIT_OFF, isDateText } from './document_model.js';
+import { normalizeHomeroom } from './rules/homeroom.js';
 
 const wholeNumber = (text, max) => {
   const trimmed = text.trim();
@@ -19,9 +20,11 @@ const RULES = {
   },
   // Empty is no limit, stored as no key at all.
   maxPeriods: (text) => (text.trim() === '' ? { ok: true, value: undefined } : wholeNumber(text, LIMIT_OFF)),
-  date: (text) => (isDateText(text) ? { ok: true, value: text } : { ok: false }),
+  // A year outside this century is a slip of the keyboard.
+  date: (text) => (isDateText(text) && text >= '2000' && text < '2100' ? { ok: true, value: text } : { ok: false }),
   name: (text) => (text.trim() ? { ok: true, value: text.trim() } : { ok: false }),
   text: (text) => ({ ok: true, value: text.trim() }),
+  homeroom: (text) => ({ ok: true, value: normalizeHomeroom(text.trim()) }),
 };
 
 // What a marked field tells on hovering.

@@ -1,21 +1,15 @@
 // Changes of the result grid made by hand. The user picks a cell's new
 // content (the rules on screen warn while picking), the program's check
 // judges it, and the change is made only on the user's word despite the
-// check's reasons; every change, undo and redo is followed by a
-// revalidation, and only manual changes are undone.
+// check's reasons; every change is followed by a revalidation.
 
-import * as actions from './actions.js';
+import * as operations from './operations.js';
 import { ASSIGNMENT_EDITS } from './assignment_edits.js';
-import { EditHistory } from './edit_history.js';
-import { checkLabel } from './label_check.js';
-import { isPresent } from './labels.js';
-import { isMap, listOf, mapOf } from './project.js';
-import { seatLabels } from './seat_plan.js';
-
-const HISTORY_STEPS = {
-  undo: { done: '되돌렸습니다.', none: '되돌릴 변경이 없습니다.' },
-  redo: { done: '다시 했습니다.', none: '다시 할 변경이 없습니다.' },
-};
+import { checkLabel } from './rules/label_check.js';
+import { isPresent } from './rules/labels.js';
+import { isMap, listOf, mapOf } from './document_model.js';
+import { seatLabels } from './rules/seat_plan.js';
+import { dutyLimit } from './rules/teacher_load.js';
 
 export class ManualChanges {
   #store;
@@ -23,7 +17,6 @@ export class ManualChanges {
   #confirm;
   #revalidate;
   #show;
-  #history = new EditHistory();
 
   // picker: the LabelPicker; confirm(reasons): whether to go on despite
   // them; revalidate(done): revalidates and reports `done` with the
@@ -36,12 +29,6 @@ export class ManualChanges {
     this.#show = show;
   }
 
-  // Another document, a new automatic run or an edit of the set-up or the
-  // roster: the changes before it can no longer be undone.
-  forget() {
-    this.#history.clear();
-  }
-
   async change({ teacherId, periodId }) {
     const teacher = this.#teacher(teacherId);
     const period = listOf(this.#doc, 'periods').find((p) => isMap(p) && p.id === periodId);
@@ -51,7 +38,7 @@ export class ManualChanges {
       title: `${teacher.name} · ${period.date} ${period.name}`,
       current,
       seats: this.#openSeats(periodId),
-      others: this.#othersOnDuty(teacherId, periodId),
+      others: this.#othersOnDuty(teacher, periodId, current),
       judge: (label) => this.#warnings(teacher, periodId, label),
     });
     if (!choice) return;
@@ -67,23 +54,10 @@ export class ManualChanges {
       this.#show({ text: '배정 변경을 취소했습니다.', tone: 'info' });
       return;
     }
-    this.#history.record(mapOf(this.#doc, 'assignments'));
     this.#store.edit((draft) => {
       for (const change of changes) ASSIGNMENT_EDITS.set(draft, { ...change, periodId });
-    });
+    }, 'assignments');
     await this.#revalidate(describeChange(teacher, choice.label, other));
-  }
-
-  // step: "undo" or "redo".
-  async step(step) {
-    const current = mapOf(this.#doc, 'assignments');
-    const assignments = step === 'undo' ? this.#history.undo(current) : this.#history.redo(current);
-    if (assignments === undefined) {
-      this.#show({ text: HISTORY_STEPS[step].none, tone: 'info' });
-      return;
-    }
-    this.#store.update({ assignments });
-    await this.#revalidate(HISTORY_STEPS[step].done);
   }
 
   get #doc() {
@@ -111,28 +85,49 @@ export class ManualChanges {
     return seatLabels(this.#doc, periodId).filter((seat) => !taken.has(seat));
   }
 
-  // The other teachers on duty in a period, by label: [{ id, name, label }].
-  #othersOnDuty(teacherId, periodId) {
+  // The other teachers on duty in a period, by label: [{ id, name, label,
+  // warnings }], the warnings of a swap with each judging both teachers.
+  #othersOnDuty(teacher, periodId, current) {
     return listOf(this.#doc, 'teachers')
-      .filter((t) => isMap(t) && t.id !== teacherId && this.#labelOf(t.id, periodId))
-      .map((t) => ({ id: t.id, name: String(t.name ?? ''), label: this.#labelOf(t.id, periodId) }))
+      .filter((t) => isMap(t) && t.id !== teacher.id && this.#labelOf(t.id, periodId))
+      .map((t) => {
+        const label = this.#labelOf(t.id, periodId);
+        const theirs = current ? this.#warnings(t, periodId, current).map((warning) => `${t.name}: ${warning}`) : [];
+        return { id: t.id, name: String(t.name ?? ''), label, warnings: [...this.#warnings(teacher, periodId, label), ...theirs] };
+      })
       .sort((a, b) => a.label.localeCompare(b.label, 'ko', { numeric: true }));
   }
 
+  // What the rules on screen say against giving `label` to the teacher.
   #warnings(teacher, periodId, label) {
     const rules = mapOf(mapOf(this.#doc, 'config'), 'rules');
-    return checkLabel(teacher, periodId, label, mapOf(this.#doc, 'classSubjects'), rules).map(([, message]) => message);
+    const problems = checkLabel(teacher, periodId, label, mapOf(this.#doc, 'classSubjects'), rules).map(([, message]) => message);
+    return [...problems, ...this.#planReasons(teacher, periodId, label)];
+  }
+
+  // What the plan says against giving `label` to the teacher, beyond the
+  // label rule check: a label that is no seat of the period (typed by
+  // hand), and a teacher over their maxPeriods with it.
+  #planReasons(teacher, periodId, label) {
+    if (!label) return [];
+    const reasons = [];
+    if (!seatLabels(this.#doc, periodId).includes(label)) reasons.push(`'${label}'은(는) 이 교시의 감독 자리가 아닙니다.`);
+    const others = Object.entries(mapOf(mapOf(this.#doc, 'assignments'), teacher.id)).filter(([id, held]) => id !== periodId && isPresent(held));
+    const limit = dutyLimit(teacher);
+    if (others.length + 1 > limit) reasons.push(`배정 제한(시간) 초과 (설정:${limit}시간, 실제:${others.length + 1}시간)`);
+    return reasons;
   }
 
   // The program's reasons against the changes [{ teacherId, label }] of one
-  // period; a swap names the teacher of each reason. Each check is measured
+  // period, and the plan's; a swap names the teacher of each reason. Each check is measured
   // (performance entries "check").
   async #reasonsAgainst(changes, periodId) {
     const reasons = [];
     for (const { teacherId, label } of changes.filter((change) => change.label)) {
       const start = performance.now();
-      const found = await actions.reasonsAgainst(this.#doc, teacherId, periodId, label);
+      const found = await operations.reasonsAgainst(this.#doc, teacherId, periodId, label);
       performance.measure('check', { start, end: performance.now() });
+      found.push(...this.#planReasons(this.#teacher(teacherId), periodId, label));
       const prefix = changes.length > 1 ? `${this.#teacher(teacherId).name} (${label}): ` : '';
       reasons.push(...found.map((reason) => prefix + reason));
     }

@@ -1,12 +1,15 @@
 // Changes of the roster (`teachers`). Each edit changes the draft document it
 // is given (a copy the store keeps, see store.js).
 
-import { isMap } from './project.js';
+import { isMap } from './document_model.js';
 
 function teachersOf(draft) {
   if (!Array.isArray(draft.teachers)) draft.teachers = [];
   return draft.teachers;
 }
+
+// The permissions a new teacher starts with, typed in or imported alike.
+const NEW_PERMISSIONS = { isMain: true, isSub: true, isHallway: true, isSeparated: false, isSpecial: false };
 
 const find = (draft, id) => teachersOf(draft).find((t) => isMap(t) && t.id === id);
 
@@ -18,17 +21,14 @@ export const ROSTER_EDITS = {
       subject: '',
       homeroom: '',
       notes: '',
-      isMain: true,
-      isSub: true,
-      isHallway: true,
-      isSeparated: false,
-      isSpecial: false,
+      ...NEW_PERMISSIONS,
     });
   },
 
-  // Imported records come without ids; each gets the one given with it.
+  // Imported records come without ids; each gets the one given with it, and
+  // the permissions of a teacher added by hand.
   addImported(draft, { records }) {
-    for (const { id, record } of records) teachersOf(draft).push({ id, ...record });
+    for (const { id, record } of records) teachersOf(draft).push({ id, ...record, ...NEW_PERMISSIONS });
   },
 
   remove(draft, { ids }) {

@@ -2,7 +2,8 @@
 // edit changes the draft document it is given (a copy the store keeps, see
 // store.js) and writes only the keys the change is about.
 
-import { dayAfter, examDays, isMap, localDateText, periodNumber } from './project.js';
+import { dayAfter, examDays, isMap, localDateText } from './document_model.js';
+import { periodNumber } from './rules/periods.js';
 
 // The map under `key`, made when it is absent or not a map.
 function mapIn(parent, key) {

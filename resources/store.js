@@ -1,6 +1,11 @@
 // The live project document. Every change of the document is announced with
-// a "change" event (detail: the new document); a change of the dirty flag or
-// of the document's file name with a "state" event (detail: { dirty, fileName }).
+// a "change" event (detail: { doc, before, cause }); a change of the dirty
+// flag or of the document's file name with a "state" event (detail:
+// { dirty, fileName }). The cause tells readers what kind of change it was:
+// "load" (another document), "edit" (the set-up or the roster),
+// "assignments" (a change of the result by hand), "run" (an automatic run's
+// assignments), "validation" (a check's outcome) or "history" (an undo or a
+// redo).
 // The document is never changed in place: an edit works on a copy that then
 // replaces it, so a reader may keep the document it was given.
 
@@ -29,33 +34,41 @@ export class Store extends EventTarget {
   // A document that the user has not changed yet: a start, a new project, an
   // opened file.
   load(doc, fileName = '') {
-    this.#doc = doc;
-    this.#announceDocument();
+    this.#replace(doc, 'load');
     this.#setState(false, fileName);
+  }
+
+  // A document the history goes back or forward to.
+  restore(doc) {
+    this.#replace(doc, 'history');
+    this.#setState(true, this.#fileName);
   }
 
   // Runs change(draft) on a copy of the document and keeps the copy. Returns
   // what change returned.
-  edit(change) {
+  edit(change, cause = 'edit') {
     const draft = structuredClone(this.#doc);
     const result = change(draft);
-    this.#doc = draft;
-    this.#announceDocument();
+    this.#replace(draft, cause);
     this.#setState(true, this.#fileName);
     return result;
   }
 
-  // Sets the top-level keys of `changes`, keeping the others and their order.
-  update(changes) {
-    this.edit((draft) => Object.assign(draft, changes));
+  // Sets the top-level keys of `changes`, keeping the others, their order
+  // and their values: a reader may tell what changed by comparing keys.
+  update(changes, cause = 'edit') {
+    this.#replace({ ...this.#doc, ...changes }, cause);
+    this.#setState(true, this.#fileName);
   }
 
   markSaved(fileName) {
     this.#setState(false, fileName);
   }
 
-  #announceDocument() {
-    this.dispatchEvent(new CustomEvent('change', { detail: this.#doc }));
+  #replace(doc, cause) {
+    const before = this.#doc;
+    this.#doc = doc;
+    this.dispatchEvent(new CustomEvent('change', { detail: { doc, before, cause } }));
   }
 
   #setState(dirty, fileName) {

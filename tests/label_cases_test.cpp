@@ -5,18 +5,16 @@
 
 #include "labels/labels.h"
 
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "case_table.h"
+
 namespace gamdok {
 namespace {
 
-json read_table(const char* part) {
-  std::ifstream file(std::string(GAMDOK_SOURCE_DIR) + "/tests/label_cases.json");
-  return json::parse(file).at(part);
-}
+json read_table(const char* part) { return read_case_table("label_cases.json", part); }
 
 TEST(LabelCases, EveryRowOfTheSharedTable) {
   const json cases = read_table("cases");

@@ -55,6 +55,10 @@ std::string missing(const char* area, int required, int present) {
 std::string doubled(const char* area, int required, int present) {
   return seat_message("중복 배정", area, required, present);
 }
+// A label of an area that has no seat in the period.
+std::string unplanned(const char* area, int present) {
+  return "[2024-03-04 1교시] '" + std::string(area) + "' 자리는 시험 계획에 없습니다 (배정 " + std::to_string(present) + "명)";
+}
 
 TEST(VerifySeats, OnePeriod) {
   struct Case {
@@ -76,12 +80,12 @@ TEST(VerifySeats, OnePeriod) {
        "국어",
        {"1-1(정)"},
        {{missing("1-1", 2, 1)}, {}}},
-      {"no subject: the room needs nobody", "{}", "", {"1-1(정)"}, {{}, {doubled("1-1", 0, 1)}}},
+      {"no subject: the room needs nobody", "{}", "", {"1-1(정)"}, {{}, {unplanned("1-1", 1)}}},
       {"class count that is no integer counts as none",
        R"~({"classes": {"1": "1"}})~",
        "국어",
        {"1-1(정)", "1-1(부)"},
-       {{}, {doubled("1-1", 0, 2)}}},
+       {{}, {unplanned("1-1", 2)}}},
       {"grades as text, unusable grades skipped",
        R"~({"grades": ["1", null, [2]]})~",
        "국어",
@@ -106,13 +110,13 @@ TEST(VerifySeats, OnePeriod) {
        R"~({"hallways": {"1": 1}})~",
        "수업",
        {"1-1(수업)", "1학년(복)"},
-       {{}, {doubled("1학년(복)", 0, 1)}}},
+       {{}, {unplanned("1학년(복)", 1)}}},
       {"areas in seat order, then unplanned areas as met",
        R"~({"classes": {"1": 2}, "hallways": {"1": 1}})~",
        "국어",
        {"9-9(정)", "1-2(정)", "1-2(부)", "1-2(부)", "8-8"},
        {{missing("1-1", 2, 0), missing("1학년(복)", 1, 0)},
-        {doubled("1-2", 2, 3), doubled("9-9", 0, 1), doubled("8-8", 0, 1)}}},
+        {doubled("1-2", 2, 3), unplanned("9-9", 1), unplanned("8-8", 1)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -136,7 +140,7 @@ TEST(VerifySeats, PeriodsInPeriodOrder) {
   EXPECT_EQ(coverage(config, periods, class_subjects, {{"1-1(정)"}, {"2-1(정)"}}, teachers),
             (Coverage{{"[2024-03-04 1교시] '1-1' 배정 누락 (필요 1명, 배정 0명)",
                        "[2024-03-04 2교시] '2-1' 배정 누락 (필요 1명, 배정 0명)"},
-                      {"[2024-03-04 2교시] '1-1' 중복 배정 (필요 0명, 배정 1명)"}}));
+                      {"[2024-03-04 2교시] '1-1' 자리는 시험 계획에 없습니다 (배정 1명)"}}));
   EXPECT_EQ(coverage(config, periods, class_subjects, {{"2-1(정)"}, {"1-1(정)", "2-1(정)"}}, teachers), Coverage{});
 }
 

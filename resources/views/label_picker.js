@@ -44,9 +44,8 @@ export class LabelPicker {
 
   // A seat's button, marked with the rules' messages when they speak
   // against it.
-  #seatButton(label, data, after = '') {
+  #seatButton(label, data, after = '', warnings = this.#judge(label)) {
     const seat = button(`${label}${after}`, data, 'button picker__seat');
-    const warnings = this.#judge(label);
     if (warnings.length) {
       seat.classList.add('picker__seat--warn');
       seat.title = warnings.join('\n');
@@ -55,9 +54,10 @@ export class LabelPicker {
   }
 
   // title: who and when; current: the cell's label or ""; seats: the labels
-  // of the period's open seats; others: [{ id, name, label }], the other
-  // teachers on duty in the period; judge(label): the rules' messages
-  // against giving the label to this teacher, for warnings.
+  // of the period's open seats; others: [{ id, name, label, warnings }], the
+  // other teachers on duty in the period with what the rules say against a
+  // swap; judge(label): the rules' messages against giving the label to
+  // this teacher, for warnings.
   pick({ title, current, seats, others, judge }) {
     this.#judge = judge;
     $('.dialog__title', this.#dialog).textContent = title;
@@ -66,7 +66,7 @@ export class LabelPicker {
     list.replaceChildren(...seats.map((seat) => this.#seatButton(seat, { seat })));
     if (seats.length === 0) list.textContent = '이 교시에 남은 자리가 없습니다.';
     $('.picker__swaps', this.#dialog).replaceChildren(
-      ...others.map(({ id, name, label }) => this.#seatButton(label, { holder: id }, ` · ${name}`)),
+      ...others.map(({ id, name, label, warnings }) => this.#seatButton(label, { holder: id }, ` · ${name}`, warnings)),
     );
     const text = $('.picker__text', this.#dialog);
     text.value = current;

@@ -14,11 +14,13 @@
 
 import { box, button, el, patchChildren, withData } from '../dom.js';
 import { failureNames } from '../failure_marks.js';
-import { isPresent, roleKey } from '../labels.js';
-import { dateHeading, isMap, listOf, mapOf, periodDays } from '../project.js';
-import { roomTable } from '../room_table.js';
+import { gradeOf, isPresent, parseLabel, roleKey } from '../rules/labels.js';
+import { isMap, listOf, mapOf } from '../document_model.js';
+import { dateHeading, periodDays } from '../rules/periods.js';
+import { compareAreas, roomTable } from '../rules/room_table.js';
+import { seatLabels } from '../rules/seat_plan.js';
 import { RowWindow } from '../row_window.js';
-import { loadCounter } from '../teacher_load.js';
+import { loadCounter } from '../rules/teacher_load.js';
 
 // Role classes as class-name suffixes.
 const ROLE_STYLE = { 정: 'main', 부: 'sub', 복도: 'hall', 분리: 'sep', 수업: 'cls', 특수: 'sp' };
@@ -38,7 +40,11 @@ const HINTS = {
 
 export class ResultView {
   root;
+  // Marks what failing checks name: drawn again when only the validation changed.
+  showsValidation = true;
   #table;
+  #notice = el('span', 'result__notice');
+  #stale = false;
   #modes;
   #hint;
   #mode = 'teachers';
@@ -67,8 +73,10 @@ export class ResultView {
       this.#modes,
       ...Object.entries(ROLE_STYLE).map(([role, style]) => el('span', `result__chip role--${style}`, role)),
       this.#hint,
+      this.#notice,
     );
     const scroller = box('div', 'result__scroll', this.#table);
+    this.#notice.hidden = true;
     this.root.append(legend, scroller);
     // Only the teacher grid keeps a window of rows.
     const moved = () => this.#mode === 'teachers' && this.render(this.#doc);
@@ -97,8 +105,15 @@ export class ResultView {
     target.classList.add('is-focused');
   }
 
+  // Whether the verification of the plan shown is out of date (ui_state.js).
+  showStale(stale) {
+    this.#stale = stale;
+    this.#showNotice();
+  }
+
   render(doc) {
     this.#doc = doc;
+    this.#showNotice();
     // The outline of a revealed heading lasts until the next render.
     for (const focused of this.#table.querySelectorAll('.is-focused')) focused.classList.remove('is-focused');
     if (this.root.dataset.mode !== this.#mode) {
@@ -132,6 +147,20 @@ export class ResultView {
     const current = table.tBodies[0];
     if (!current) table.append(body);
     else if (current !== body) current.replaceWith(body);
+  }
+
+  // Says when the plan shown is not what the checks last passed: the
+  // document changed since, the last run was refused, or checks fail.
+  #showNotice() {
+    const validation = mapOf(this.#doc, 'validation');
+    const hasPlan = Object.keys(mapOf(this.#doc, 'assignments')).length > 0;
+    let text = '';
+    if (hasPlan && this.#stale) text = '문서가 바뀌었습니다. 아래 배정은 바뀐 설정과 명단으로 아직 검증하지 않았습니다.';
+    else if (hasPlan && validation.shortage) text = '마지막 자동 배정은 감독 인원이 부족해 실행되지 않았습니다. 아래는 그 전의 배정입니다.';
+    else if (hasPlan && mapOf(validation, 'verify').all_pass === false) text = '이 배정에는 규칙 위반이 있습니다. 검증 탭에서 확인하세요.';
+    this.#notice.textContent = text;
+    this.#notice.title = text;
+    this.#notice.hidden = !text;
   }
 
   #show(mode) {
@@ -178,11 +207,23 @@ export class ResultView {
     return this.#teacherBody;
   }
 
+  // One row per room or post, those with a seat in any period and those
+  // holding a label; each cell heads with the grade's subject and marks the
+  // seats nobody holds.
   #roomRows(doc, periods, dayStarts) {
-    const rows = roomTable(doc).map(({ area, entries }) => {
+    const held = new Map(roomTable(doc).map(({ area, entries }) => [area, entries]));
+    const seats = seatCounts(doc, periods);
+    const areas = [...new Set([...held.keys(), ...seats.keys()])].sort(compareAreas);
+    const classSubjects = mapOf(doc, 'classSubjects');
+    const rows = areas.map((area) => {
       const row = box('tr', '', el('th', 'result-grid__name', area));
       for (const period of periods) {
-        const cell = el('td', 'result-grid__room', (entries.get(period.id) ?? []).join('\n'));
+        const entries = held.get(area)?.get(period.id) ?? [];
+        const open = (seats.get(area)?.get(period.id) ?? 0) - entries.length;
+        const cell = el('td', 'result-grid__room', entries.join('\n'));
+        for (let i = 0; i < open; i++) cell.append(entries.length || i ? '\n' : '', el('span', 'result-grid__open', '미배정'));
+        const subject = mapOf(classSubjects, period.id)[gradeOf(area)];
+        if (subject) cell.dataset.subject = String(subject);
         if (dayStarts.has(period)) cell.classList.add('is-day-start');
         row.append(cell);
       }
@@ -202,7 +243,9 @@ function setSpacer(spacer, height, columns) {
 function teacherRow(id, name, isMarked, load, labels, periods, dayStarts) {
   const row = withData(el('tr'), { teacher: id });
   if (isMarked) row.classList.add('is-marked');
-  row.append(el('th', 'result-grid__name', name), el('td', 'result-grid__load', load));
+  const heading = el('th', 'result-grid__name', name);
+  heading.title = name;
+  row.append(heading, el('td', 'result-grid__load', load));
   // Thousands of cells: each is made with one class name and no helper.
   for (const period of periods) {
     const label = labels[period.id];
@@ -238,4 +281,18 @@ function head(leading, days, marked) {
     }
   }
   return box('thead', '', dayRow, periodRow);
+}
+
+// Area → period id → the number of seats the area has in the period.
+function seatCounts(doc, periods) {
+  const counts = new Map();
+  for (const period of periods) {
+    for (const seat of seatLabels(doc, period.id)) {
+      const { area } = parseLabel(seat);
+      const byPeriod = counts.get(area) ?? new Map();
+      counts.set(area, byPeriod);
+      byPeriod.set(period.id, (byPeriod.get(period.id) ?? 0) + 1);
+    }
+  }
+  return counts;
 }

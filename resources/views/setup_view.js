@@ -4,7 +4,7 @@
 
 import { $, box } from '../dom.js';
 import { markField, readField, showInvalid } from '../fields.js';
-import { examDays } from '../project.js';
+import { examDays } from '../document_model.js';
 import { bindFieldEdits, bindIntents } from './field_events.js';
 import { gradesSection } from './setup/grades_section.js';
 import { rulesSection } from './setup/rules_section.js';

@@ -5,7 +5,7 @@
 // out (import, template, deleting after asking).
 
 import { $, box, button, el, input, options, withData } from '../dom.js';
-import { isMap, listOf, mapOf, permissionKeys } from '../project.js';
+import { isMap, listOf, mapOf, permissionKeys } from '../document_model.js';
 import { RowWindow } from '../row_window.js';
 import { bindFieldEdits, bindIntents } from './field_events.js';
 import { absenceFor, absencePanel } from './teachers/absence_panel.js';

@@ -24,17 +24,14 @@ export class Toolbar {
     });
   }
 
-  showTab(name) {
-    for (const tab of this.#root.querySelectorAll('[data-tab]')) {
-      tab.setAttribute('aria-selected', String(tab.dataset.tab === name));
-    }
-  }
-
-  // busy: an operation runs; hasDocument: there is a project to save, run
-  // or export.
-  setState({ busy, hasDocument }) {
+  // The UI state (ui_state.js): busy, an operation runs; hasDocument, there
+  // is a project to save, run or export; tab, the tab shown.
+  setState({ busy, hasDocument, tab }) {
     for (const button of this.#root.querySelectorAll('button[data-action]')) {
       button.disabled = busy || (!hasDocument && 'needsDocument' in button.dataset);
+    }
+    for (const button of this.#root.querySelectorAll('[data-tab]')) {
+      button.setAttribute('aria-selected', String(button.dataset.tab === tab));
     }
   }
 }

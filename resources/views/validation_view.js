@@ -3,9 +3,9 @@
 // and a chart of each teacher's workload and number of duties. A click on a
 // message that names a teacher asks to show that teacher (bindShow).
 
-import { box, el, withData } from '../dom.js';
+import { box, button, el, withData } from '../dom.js';
 import { nameOfMessage } from '../failure_marks.js';
-import { isMap, listOf, mapOf } from '../project.js';
+import { isMap, listOf, mapOf } from '../document_model.js';
 import { workloadChart } from './workload_chart.js';
 
 const STAT_COLUMNS = [
@@ -23,10 +23,27 @@ const STAT_COLUMNS = [
 const compareBy = (key) => (a, b) =>
   key === 'name' ? String(a.name).localeCompare(String(b.name), 'ko') : Number(b[key] ?? 0) - Number(a[key] ?? 0);
 
+// What a stale verification is marked with, here and in the footer.
+export const STALE_TEXT = '다시 검증 필요';
+
+// A note that the verification shown is out of date, with the button that
+// checks again (data-intent="revalidate").
+export function staleNote(className) {
+  return box(
+    'p',
+    className,
+    el('span', '', `${STALE_TEXT}: 문서가 바뀐 뒤의 검증 결과가 아닙니다.`),
+    button('다시 검증', { intent: 'revalidate' }, 'button button--primary'),
+  );
+}
+
 export class ValidationView {
   root;
+  // Reads the document's validation: drawn again when only that changed.
+  showsValidation = true;
   #sortKey = null;
   #validation = {};
+  #stale = false;
 
   constructor(root) {
     this.root = root;
@@ -50,6 +67,13 @@ export class ValidationView {
     this.#draw();
   }
 
+  // Whether the verification shown is out of date (ui_state.js).
+  showStale(stale) {
+    if (stale === this.#stale) return;
+    this.#stale = stale;
+    this.#draw();
+  }
+
   #draw() {
     const validation = this.#validation;
     if (Object.keys(validation).length === 0) {
@@ -58,6 +82,7 @@ export class ValidationView {
     }
     const stats = listOf(validation, 'stats').filter(isMap);
     this.root.replaceChildren(
+      ...(this.#stale ? [staleNote('validation__stale')] : []),
       box(
         'div',
         'validation__column',

@@ -240,10 +240,17 @@ void Verifier::report_seats() {
     const Period& period = periods_.in_order()[position];
     for (const SeatCoverage::Mismatch& seats : seats_.mismatches(position)) {
       const bool missing = seats.present < seats.required;
-      checks_[missing ? SEAT_MISSING : SEAT_DOUBLED].fail(
-          "[" + std::string(period.date) + " " + std::string(period.name) + "] '" + std::string(seats.area) + "' " +
-          (missing ? "배정 누락" : "중복 배정") + " (필요 " + std::to_string(seats.required) + "명, 배정 " +
-          std::to_string(seats.present) + "명)");
+      const std::string where =
+          "[" + std::string(period.date) + " " + std::string(period.name) + "] '" + std::string(seats.area) + "' ";
+      // A label of an area the period has no seat in is no double booking:
+      // the set-up no longer plans that room, or never did.
+      if (seats.required == 0) {
+        checks_[SEAT_DOUBLED].fail(where + "자리는 시험 계획에 없습니다 (배정 " + std::to_string(seats.present) + "명)");
+        continue;
+      }
+      checks_[missing ? SEAT_MISSING : SEAT_DOUBLED].fail(where + (missing ? "배정 누락" : "중복 배정") + " (필요 " +
+                                                          std::to_string(seats.required) + "명, 배정 " +
+                                                          std::to_string(seats.present) + "명)");
     }
   }
 }

@@ -142,9 +142,10 @@ export async function until(probe, what) {
 // Waits until a change has been drawn: views redraw on the next frame.
 export const settle = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
 
-// Types into a field and leaves it, as a user does.
+// Types into a field and leaves it, as a user does. Tab in a date field
+// moves to the date's next part: a date is given with Enter.
 export async function setField(page, locator, value) {
   await locator.fill(value);
-  await locator.press('Tab');
+  await locator.press((await locator.getAttribute('type')) === 'date' ? 'Enter' : 'Tab');
   await settle(page);
 }

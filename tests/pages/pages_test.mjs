@@ -352,7 +352,7 @@ book.save(sys.argv[1])
   execFileSync('/usr/bin/python3', ['-c', script, path, JSON.stringify(rows)]);
 }
 
-test('imports roster workbooks, flags known names and rejects a hostile file', STEP, async () => {
+test('imports roster workbooks, flags known names and rows that are no teachers, rejects a hostile file', STEP, async () => {
   await withApp({}, async ({ page, bridge, dir }) => {
     await click(page, '[data-tab="teachers"]');
     const template = join(dir, 'template.xlsx');
@@ -428,6 +428,29 @@ test('imports roster workbooks, flags known names and rejects a hostile file', S
     assert.equal(await page.getAttribute('#status', 'data-tone'), 'error');
     assert.equal(await page.locator('#import-dialog[open]').count(), 0);
     assert.equal(await rows.count(), 3);
+
+    // Rows that do not look like teachers (the wrong workbook) are flagged
+    // with the reason and left unticked; once the set-up has classes, a
+    // homeroom that is none of them too.
+    await click(page, '[data-tab="setup"]');
+    await click(page, '[data-intent="addGrade"]');
+    await setField(page, page.locator('[data-focus="count:classes:1"]'), '2');
+    await click(page, '[data-tab="teachers"]');
+    const strange = join(dir, 'strange.xlsx');
+    writeRoster(strange, [['순', ''], ['12', ''], ['정하늘', '음악', '1-9'], ['윤서', '체육', '1-2']]);
+    await importFrom(strange);
+    const flagged = await page
+      .locator('#import-dialog tbody tr')
+      .evaluateAll((rows) => rows.map((r) => [r.querySelector('input').checked, r.cells[6].textContent]));
+    assert.deepEqual(flagged, [
+      [false, '이름이 한 글자임'],
+      [false, '이름이 숫자임'],
+      [false, '설정에 없는 학급(1-9)'],
+      [true, ''],
+    ]);
+    // Imported teachers start with the permissions of one added by hand.
+    await addImported();
+    assert.equal(await rows.last().locator('[data-focus^="isHallway:"]').isChecked(), true);
   });
 });
 
@@ -554,6 +577,7 @@ test('a school-sized document: assignment run, export, render and manual-change 
     assert.equal(readFileSync(workbook).subarray(0, 2).toString(), 'PK');
 
     const times = (name) => page.evaluate((name) => performance.getEntriesByName(name).map((e) => Math.round(e.duration)), name);
+    await click(page, '[data-tab="setup"]');
     await setField(page, page.locator('[data-focus="count:classes:1"]'), '14');
     await click(page, '[data-tab="teachers"]');
     await setField(page, page.locator('[data-focus="subject:t0"]'), '음악');
@@ -584,13 +608,13 @@ test('a school-sized document: assignment run, export, render and manual-change 
   });
 });
 
-// The shared table of label cases, judged by the pages' label modules in
-// the browser: the program's test reads the same table.
-test('the pages judge the shared label cases as the program does', STEP, async () => {
+// The shared case tables (labels, room order, seats), judged by the pages'
+// rule modules in the browser: the program's tests read the same tables.
+test('the pages judge the shared case tables as the program does', STEP, async () => {
   const { cases, checks } = JSON.parse(readFileSync(join(sourceDir, 'tests', 'label_cases.json'), 'utf8'));
   await withApp({}, async ({ page }) => {
     const judged = await page.evaluate(async (labels) => {
-      const { parseLabel, roleKey, gradeOf } = await import('./labels.js');
+      const { parseLabel, roleKey, gradeOf } = await import('./rules/labels.js');
       return labels.map((label) => {
         const { area, mark } = parseLabel(label);
         return [label, area, mark, roleKey(label), gradeOf(area)];
@@ -599,7 +623,7 @@ test('the pages judge the shared label cases as the program does', STEP, async (
     assert.deepEqual(judged, cases);
 
     const checked = await page.evaluate(async (checks) => {
-      const { checkLabel } = await import('./label_check.js');
+      const { checkLabel } = await import('./rules/label_check.js');
       return checks.map((c) => checkLabel(c.teacher, 'P', c.label, c.classSubjects, c.rules));
     }, checks);
     assert.deepEqual(checked, checks.map((c) => c.problems));
@@ -607,7 +631,7 @@ test('the pages judge the shared label cases as the program does', STEP, async (
     // The per-room table orders areas by their numbers, in any script, and
     // puts the main invigilator before the second in a cell.
     const table = await page.evaluate(async () => {
-      const { roomTable } = await import('./room_table.js');
+      const { roomTable } = await import('./rules/room_table.js');
       const doc = {
         teachers: [
           { id: 'a', name: '가' },
@@ -628,6 +652,28 @@ test('the pages judge the shared label cases as the program does', STEP, async (
       ['2-9', { p3: ['가(정)'] }],
       ['10-1', { p5: ['가(정)'] }],
     ]);
+
+    // The shared room-order and seat tables, which the program's tests read too.
+    const rooms = JSON.parse(readFileSync(join(sourceDir, 'tests', 'room_cases.json'), 'utf8'));
+    const ordered = await page.evaluate(async ({ areas, entries }) => {
+      const { compareAreas, compareEntries } = await import('./rules/room_table.js');
+      return {
+        areas: areas.map(([given, expected]) => [[...given].sort(compareAreas), expected]),
+        entries: entries.map(([given, expected]) => [[...given].sort(compareEntries), expected]),
+      };
+    }, rooms);
+    for (const [found, expected] of [...ordered.areas, ...ordered.entries]) assert.deepEqual(found, expected);
+
+    const seats = JSON.parse(readFileSync(join(sourceDir, 'tests', 'seat_cases.json'), 'utf8'));
+    const counted = await page.evaluate(async ({ seats, capacity }) => {
+      const { seatLabels, seatPlan } = await import('./rules/seat_plan.js');
+      return {
+        seats: seats.map((row) => seatLabels({ config: row.config, classSubjects: { P: row.subjects } }, 'P')),
+        capacity: capacity.map(({ doc }) => [seatPlan(doc).required, seatPlan(doc).available]),
+      };
+    }, seats);
+    assert.deepEqual(counted.seats, seats.seats.map((row) => row.labels));
+    assert.deepEqual(counted.capacity, seats.capacity.map((row) => [row.required, row.available]));
   });
 });
 
@@ -650,7 +696,8 @@ test('the result and validation views: run, checked manual changes, undo and red
   await withApp({ workingCopy: SAMPLE }, async ({ page, bridge, dir }) => {
     await click(page, '[data-action="run"]');
     await waitForStatus(page, '자동 배정을 마쳤습니다');
-    await click(page, '[data-tab="result"]');
+    // A run that assigned shows its result.
+    assert.equal(await page.isVisible('#result-view'), true);
     assert.deepEqual(await page.locator('.result-grid__day').allTextContents(), ['7월 1일(화)', '7월 2일(수)', '7월 3일(목)']);
     await checkRowWindow(page, { ...RESULT_WINDOW, first: 't01', last: 't60', total: 60 });
     // Every label is coloured by its role class.
@@ -670,6 +717,9 @@ test('the result and validation views: run, checked manual changes, undo and red
     assert.ok(rooms.includes('3학년(복)') && rooms.indexOf('1-5') < rooms.indexOf('1학년(특수)'), rooms.join());
     const firstRoom = await page.locator('#result-view tbody tr').first().locator('td').first().textContent();
     assert.match(firstRoom, /^\S+\(정\)\n\S+\(부\)$/);
+    // Each cell heads with the grade's subject; no seat is open after a full run.
+    assert.equal(await page.locator('#result-view tbody tr').first().locator('td').first().getAttribute('data-subject'), '국어');
+    assert.equal(await page.locator('#result-view .result-grid__open').count(), 0);
     await page.screenshot({ path: join(artifacts, 'result_rooms.png') });
     await click(page, '#result-view [data-mode="teachers"]');
 
@@ -683,10 +733,12 @@ test('the result and validation views: run, checked manual changes, undo and red
     const before = await cell(page, 't01', 'p01').textContent();
     await pickFor(page, 't01', 'p01');
     await page.fill('#label-dialog .picker__text', '2학년(특수)');
-    assert.equal(await page.textContent('#label-dialog .picker__warning'), '특수학급 권한 없음\n본인 담당교과(국어) 배정 위반');
+    // 전재원 holds three duties, his limit, elsewhere: a fourth is over it.
+    const overLimit = '배정 제한(시간) 초과 (설정:3시간, 실제:4시간)';
+    assert.equal(await page.textContent('#label-dialog .picker__warning'), `특수학급 권한 없음\n본인 담당교과(국어) 배정 위반\n${overLimit}`);
     await page.press('#label-dialog .picker__text', 'Enter');
     await page.waitForSelector('#ask-dialog[open]');
-    assert.equal(await page.textContent('#ask-dialog .dialog__text'), '이 배정은 규칙에 맞지 않습니다.\n특수학급 권한 없음\n본인 담당교과(국어) 배정 위반');
+    assert.equal(await page.textContent('#ask-dialog .dialog__text'), `이 배정은 규칙에 맞지 않습니다.\n특수학급 권한 없음\n본인 담당교과(국어) 배정 위반\n${overLimit}`);
     await answerDialog(page, '취소');
     await waitForStatus(page, '배정 변경을 취소했습니다.');
     assert.equal(await cell(page, 't01', 'p01').textContent(), before);
@@ -737,6 +789,10 @@ test('the result and validation views: run, checked manual changes, undo and red
     await page.waitForFunction(() => document.querySelector('#status').textContent.includes('배정을 비웠습니다'));
     await settle(page);
     assert.equal(await cell(page, 't02', periodId).textContent(), '');
+    // The per-room grid shows the seat as open.
+    await click(page, '#result-view [data-mode="rooms"]');
+    assert.equal(await page.locator('#result-view .result-grid__open').count(), 1);
+    await click(page, '#result-view [data-mode="teachers"]');
     await pickFor(page, 't02', periodId);
     assert.deepEqual(await page.locator('#label-dialog [data-seat]').allTextContents(), [seat]);
     await click(page, '[data-pick="cancel"]');
@@ -877,5 +933,158 @@ test('a run short of invigilators keeps the assignments and shows the shortage',
     );
     await click(page, '[data-tab="result"]');
     assert.equal(await cell(page, 't01', 'p01').textContent(), '1-1(정)');
+  });
+});
+
+// The footer's verdict of the document's verification.
+const verdict = (page) => page.locator('#summary-list dd').last().textContent();
+async function waitForVerdict(page, text) {
+  await page.waitForFunction((text) => document.querySelector('#summary-list dd:last-of-type').textContent === text, text);
+  await settle(page);
+}
+
+test('edits bring a fresh verification, and one history undoes every edit across tabs', STEP, async () => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page }) => {
+    await click(page, '[data-action="run"]');
+    await waitForStatus(page, '자동 배정을 마쳤습니다');
+    assert.equal(await verdict(page), '모든 검사 통과');
+
+    // An absence in a period where the teacher holds a seat: the footer and
+    // the validation view no longer say the plan passes.
+    await click(page, '[data-tab="result"]');
+    const held = (await page.locator('#result-view tr[data-teacher="t01"] .result-grid__cell').allTextContents()).findIndex(Boolean);
+    await click(page, '[data-tab="teachers"]');
+    await click(page, '#roster [data-intent="openAbsences"][data-id="t01"]');
+    await page.locator('#absence-panel li').nth(held).locator('[data-absence="type"]').selectOption('ALL');
+    await waitForVerdict(page, '위반 사항 있음');
+    await click(page, '[data-tab="validation"]');
+    assert.equal(await check(page, 4).locator('.check__verdict').textContent(), '위반');
+
+    // Undone from another tab, and checked again.
+    await click(page, '[data-tab="setup"]');
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다. 다시 검증했습니다: 모든 검사 통과.');
+    assert.equal(await verdict(page), '모든 검사 통과');
+
+    // Removing a teacher leaves seats empty; undoing brings the teacher back.
+    await click(page, '[data-tab="teachers"]');
+    await click(page, '#roster [data-intent="remove"][data-id="t02"]');
+    await answerDialog(page, '삭제');
+    await waitForVerdict(page, '위반 사항 있음');
+    await click(page, '[data-tab="result"]');
+    assert.match(await page.textContent('#result-view .result__notice'), /규칙 위반/);
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다. 다시 검증했습니다: 모든 검사 통과.');
+    assert.equal(await page.locator('#result-view tr[data-teacher="t02"]').count(), 1);
+    assert.ok(await page.isHidden('#result-view .result__notice'));
+    await page.keyboard.press('Control+Shift+z');
+    await waitForStatus(page, '다시 했습니다. 다시 검증했습니다: 위반 사항이 있습니다.');
+  });
+});
+
+test('a run with nothing to assign says what is missing; errors stay in the log until read; help', STEP, async () => {
+  await withApp({}, async ({ page, bridge }) => {
+    await click(page, '[data-action="run"]');
+    assert.equal(await status(page), '자동 배정을 하지 않았습니다: 시험 교시가 없어 배정할 자리가 없습니다. 설정 탭에서 시험일과 교시를 추가하세요.');
+    await click(page, '[data-intent="addDay"]');
+    await click(page, '[data-action="run"]');
+    assert.match(await status(page), /^자동 배정을 하지 않았습니다: 배정할 감독 자리가 없습니다/);
+    assert.ok(!operations(bridge).includes('run_algorithm'));
+
+    // An error replaced on the line stays marked until the log is opened,
+    // which shows every message in full, the newest first.
+    await click(page, '[data-action="new"]');
+    await answerDialog(page, '저장하지 않음');
+    assert.equal(await status(page), '새 프로젝트를 시작했습니다.');
+    assert.equal(await page.textContent('#status-unread'), '읽지 않은 오류 2');
+    await click(page, '#status');
+    assert.deepEqual(await page.locator('#status-log .status-log__text').allTextContents(), [
+      '새 프로젝트를 시작했습니다.',
+      '자동 배정을 하지 않았습니다: 배정할 감독 자리가 없습니다. 설정 탭에서 학년별 학급 수와 교시별 과목을 정하세요.',
+      '자동 배정을 하지 않았습니다: 시험 교시가 없어 배정할 자리가 없습니다. 설정 탭에서 시험일과 교시를 추가하세요.',
+      '준비되었습니다.',
+    ]);
+    assert.ok(await page.isHidden('#status-unread'));
+
+    // Help: F1 opens it at the steps, a card's "?" at its topic.
+    await page.keyboard.press('F1');
+    assert.equal(await page.getAttribute('#help-dialog [data-topic].is-focused', 'data-topic'), 'steps');
+    await page.keyboard.press('Escape');
+    await click(page, '#setup-view [data-help="rules"]');
+    assert.match(await page.textContent('#help-dialog [data-topic].is-focused'), /피로도.*균형 기준.*연속 감독 최대.*하루 감독 횟수 차이/s);
+    await click(page, '#help-dialog [data-close]');
+    assert.ok(await page.isHidden('#help-dialog'));
+  });
+});
+
+// Types a date into a date field key by key, as a user does, and presses
+// Enter. The field's parts come in the browser's order: the part that takes
+// the focus first is found by stepping it up and back.
+async function typeDate(page, field, date) {
+  const [year, month, day] = date.split('-');
+  await field.focus();
+  const before = (await field.inputValue()).split('-');
+  await page.keyboard.press('ArrowUp');
+  const first = (await field.inputValue()).split('-').findIndex((part, i) => part !== before[i]);
+  await page.keyboard.press('ArrowDown');
+  const orders = [[year, month, day], [month, day, year], [day, month, year]];
+  await page.keyboard.type(orders[first].join(''));
+  await page.keyboard.press('Enter');
+  await settle(page);
+}
+
+test('hand entry: homerooms read as the import reads them, dates typed with the keyboard, period order shown', STEP, async () => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page }) => {
+    // A homeroom typed as the roster import understands it is stored the
+    // same way; one that is no class of the set-up is flagged.
+    await click(page, '[data-tab="teachers"]');
+    const homeroom = page.locator('[data-focus="homeroom:t01"]');
+    const typed = [
+      ['1학년 3반', '1-3', false],
+      ['1 - 3', '1-3', false],
+      ['9-9', '9-9', true],
+      ['2026-02', '2026-02', true],
+    ];
+    for (const [text, stored, flagged] of typed) {
+      await setField(page, homeroom, text);
+      assert.equal(await homeroom.inputValue(), stored, text);
+      assert.equal((await homeroom.getAttribute('aria-invalid')) === 'true', flagged, text);
+    }
+
+    // An exam date typed digit by digit keeps the field until Enter.
+    await click(page, '[data-tab="setup"]');
+    await typeDate(page, page.locator('.day[data-date="2025-07-03"] input[type="date"]'), '2025-07-07');
+    assert.equal(await page.locator('.day[data-date="2025-07-07"] .day__weekday').textContent(), '(월)');
+    await typeDate(page, page.locator('.day[data-date="2025-07-07"] input[type="date"]'), '2025-07-12');
+    assert.equal(await page.locator('.day[data-date="2025-07-12"] .day__weekday').textContent(), '(토) 주말');
+
+    // A period named without a number goes last in its day, and says so.
+    await setField(page, page.locator('[data-focus="period-name:p01"]'), '조회');
+    const day = page.locator('.day[data-date="2025-07-01"] tbody tr[data-period]');
+    assert.equal(await day.last().getAttribute('data-period'), 'p01');
+    assert.match(await day.last().locator('.grid__order').textContent(), /번호 없음$/);
+  });
+});
+
+test('the picker judges typed labels against the plan and both teachers of a swap', STEP, async () => {
+  const sample = JSON.parse(SAMPLE);
+  const doc = { ...sample, assignments: { t02: { p01: '1-1(정)' }, t03: { p01: '1-3(정)' } } };
+  await withApp({ workingCopy: JSON.stringify(doc) }, async ({ page }) => {
+    await click(page, '[data-tab="result"]');
+    // 류기태 takes 1-3(정) unopposed; 문채원 would take 1-1(정), her own homeroom.
+    await pickFor(page, 't02', 'p01');
+    await page.click('#label-dialog .picker__swap summary');
+    assert.match(await page.getAttribute('#label-dialog [data-holder="t03"]', 'title'), /^문채원: .*담임/);
+
+    // A typed label that is no seat of the period is warned of and asked about.
+    await page.fill('#label-dialog .picker__text', '9-9(정)');
+    assert.equal(await page.textContent('#label-dialog .picker__warning'), "'9-9(정)'은(는) 이 교시의 감독 자리가 아닙니다.");
+    await page.press('#label-dialog .picker__text', 'Enter');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.match(await page.textContent('#ask-dialog .dialog__text'), /'9-9\(정\)'은\(는\) 이 교시의 감독 자리가 아닙니다\./);
+    await answerDialog(page, '취소');
+    assert.equal(await cell(page, 't02', 'p01').textContent(), '1-1(정)');
+    // A name shows whole on hover.
+    assert.equal(await page.getAttribute('#result-view tr[data-teacher="t03"] > th', 'title'), '문채원');
   });
 });

@@ -116,7 +116,7 @@ test('a school-sized document: result grid render and manual-change times', STEP
   await watchFrames();
   for (let round = 0; round < 3; round++) {
     for (const tab of ['result', 'setup']) await clickAndWaitForFrame(`[data-tab="${tab}"]`, `frame:${tab}`);
-    await clickAndWaitForFrame('#status', 'frame:nothing');
+    await clickAndWaitForFrame('#summary-list', 'frame:nothing');
   }
   await click('[data-tab="result"]');
   const rows = await page.locator('#result-view tr[data-teacher]').count();

@@ -215,7 +215,8 @@ test('a project built through the pages is saved through the dialog', STEP, asyn
   await page.fill('#new-subject', '수학', { force: true });
   await click('[data-intent="addSubject"]');
   await click('[data-intent="addDay"]');
-  await setField('#setup-timetable input[type="date"]', '2026-03-10');
+  // Tab moves within a date field: a date is given with Enter.
+  await setField('#setup-timetable input[type="date"]', '2026-03-10', 'Enter');
   await click('.day[data-date="2026-03-10"] [data-intent="addPeriod"]');
   const subjectOf = (index) => `.day[data-date="2026-03-10"] tr[data-period]:nth-child(${index + 1}) select`;
   for (const [index, subject] of ['국어', '수학'].entries()) {
@@ -268,11 +269,11 @@ test('starts again in the same folder, here with a school-sized working copy', S
 });
 
 test('render times of the set-up and teachers views on a school-sized document', STEP, async () => {
-  // A click on the status line changes nothing: its frame is the scale.
+  // A click on the footer's summary changes nothing: its frame is the scale.
   await watchFrames();
   for (let round = 0; round < 3; round++) {
     for (const tab of ['teachers', 'setup']) await clickAndWaitForFrame(`[data-tab="${tab}"]`, `frame:${tab}`);
-    await clickAndWaitForFrame('#status', 'frame:nothing');
+    await clickAndWaitForFrame('#summary-list', 'frame:nothing');
   }
   assert.equal(await page.locator('#setup-timetable tr[data-period]').count(), 20);
   console.log('school-sized document (150 teachers, 3 grades x 15 classes, 20 periods), ms in the real window:');

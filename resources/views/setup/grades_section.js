@@ -2,8 +2,9 @@
 // invigilators each kind of room gets.
 
 import { box, button, el, input, select } from '../../dom.js';
+import { helpButton } from '../help_dialog.js';
 import { emptyRow } from '../empty_row.js';
-import { INVIG_DEFAULTS, gradeKeys, mapOf, readInt } from '../../project.js';
+import { INVIG_DEFAULTS, gradeKeys, mapOf, readInt } from '../../document_model.js';
 
 const COUNTS = [
   ['classes', '학급 수'],
@@ -68,7 +69,7 @@ export function gradesSection(doc) {
   const grades = gradeKeys(doc);
   const section = el('section', 'card');
   section.id = 'setup-grades';
-  section.append(el('h2', 'card__title', '학년과 교실'));
+  section.append(box('h2', 'card__title', '학년과 교실', helpButton('rooms')));
 
   const table = el('table', 'grid');
   const head = table.createTHead().insertRow();

@@ -2,7 +2,8 @@
 // the two fairness limits.
 
 import { box, checkbox, el, input, select } from '../../dom.js';
-import { LIMIT_OFF, RULE_DEFAULTS, isSwitchOn, mapOf, readInt } from '../../project.js';
+import { helpButton } from '../help_dialog.js';
+import { LIMIT_OFF, RULE_DEFAULTS, isSwitchOn, mapOf, readInt } from '../../document_model.js';
 
 const WEIGHTS = [
   ['fatigueMain', '정 감독'],
@@ -64,7 +65,7 @@ export function rulesSection(doc) {
   const rules = mapOf(mapOf(doc, 'config'), 'rules');
   const section = el('section', 'card');
   section.id = 'setup-rules';
-  section.append(el('h2', 'card__title', '배정 규칙'));
+  section.append(box('h2', 'card__title', '배정 규칙', helpButton('rules')));
 
   section.append(el('h3', 'card__subtitle', '감독 1회의 피로도'));
   section.append(box('div', 'form-grid', ...WEIGHTS.map(([key, text]) => weightField(rules, key, text))));

@@ -2,14 +2,15 @@
 // take, so that a shortage is seen before a run is refused for it.
 
 import { box, el } from '../../dom.js';
-import { seatPlan } from '../../seat_plan.js';
+import { helpButton } from '../help_dialog.js';
+import { seatPlan } from '../../rules/seat_plan.js';
 import { emptyRow } from '../empty_row.js';
 
 export function seatSummary(doc) {
   const plan = seatPlan(doc);
   const section = el('section', 'card');
   section.id = 'setup-summary';
-  section.append(el('h2', 'card__title', '필요 인원'));
+  section.append(box('h2', 'card__title', '필요 인원', helpButton('steps')));
   const table = el('table', 'grid grid--compact');
   const head = table.createTHead().insertRow();
   for (const text of ['시험일', '교시', '감독 자리']) head.append(el('th', '', text));

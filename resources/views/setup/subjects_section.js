@@ -1,12 +1,13 @@
 // 과목: the subjects offered in the timetable's choices.
 
 import { box, button, el, input } from '../../dom.js';
-import { listOf, mapOf } from '../../project.js';
+import { helpButton } from '../help_dialog.js';
+import { listOf, mapOf } from '../../document_model.js';
 
 export function subjectsSection(doc) {
   const section = el('section', 'card');
   section.id = 'setup-subjects';
-  section.append(el('h2', 'card__title', '과목'));
+  section.append(box('h2', 'card__title', '과목', helpButton('steps')));
   const chips = el('ul', 'chips');
   for (const name of listOf(mapOf(doc, 'config'), 'subjects')) {
     const remove = button('✕', { intent: 'removeSubject', name }, 'chip__remove');

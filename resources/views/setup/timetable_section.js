@@ -2,14 +2,32 @@
 // grade has in each period: a subject, "수업" (ordinary classes) or nothing.
 
 import { box, button, el, input, select } from '../../dom.js';
-import { examDays, gradeKeys, listOf, mapOf, sortedPeriods } from '../../project.js';
+import { helpButton } from '../help_dialog.js';
+import { examDays, gradeKeys, listOf, mapOf } from '../../document_model.js';
+import { periodNumber, sortedPeriods } from '../../rules/periods.js';
 import { emptyRow } from '../empty_row.js';
 
 const WEEKDAYS = '일월화수목금토';
 
+// The weekday of a date, marked when it falls on a weekend.
 function weekday(date) {
   const day = new Date(`${date}T00:00:00Z`).getUTCDay();
-  return Number.isNaN(day) ? '' : `(${WEEKDAYS[day]})`;
+  if (Number.isNaN(day)) return el('span', 'day__weekday', '');
+  const weekend = day === 0 || day === 6;
+  const node = el('span', `day__weekday${weekend ? ' day__weekday--weekend' : ''}`, `(${WEEKDAYS[day]})${weekend ? ' 주말' : ''}`);
+  if (weekend) node.title = '주말입니다. 시험일이 맞는지 확인하세요.';
+  return node;
+}
+
+// The period's place in its day's order, with a note for a name without a
+// number, which goes after the numbered periods.
+function orderCell(period, place) {
+  const cell = el('td', 'grid__order', `${place}`);
+  if (periodNumber(period.name) === 99) {
+    cell.append(el('span', 'grid__order-note', ' 번호 없음'));
+    cell.title = '이름에 번호가 없는 교시는 그날의 번호 있는 교시 뒤에 놓입니다.';
+  }
+  return cell;
 }
 
 function subjectChoices(doc) {
@@ -17,9 +35,10 @@ function subjectChoices(doc) {
   return [['', '없음'], ['수업', '수업'], ...subjects.filter((s) => s !== '수업').map((s) => [s, s])];
 }
 
-function periodRow(period, grades, choices, classSubjects) {
+function periodRow(period, place, grades, choices, classSubjects) {
   const row = el('tr');
   row.dataset.period = period.id;
+  row.append(orderCell(period, place));
   const name = input('text', String(period.name ?? ''), {
     edit: 'renamePeriod',
     id: period.id,
@@ -54,7 +73,7 @@ function dayBlock(doc, date, periods, grades, choices) {
       'div',
       'day__head',
       dateField,
-      el('span', 'day__weekday', weekday(date)),
+      weekday(date),
       el('span', 'day__count', `${periods.length}개 교시`),
       button('교시 추가', { intent: 'addPeriod', date }),
       button('시험일 삭제', { intent: 'removeDay', date }, 'button button--danger'),
@@ -62,11 +81,11 @@ function dayBlock(doc, date, periods, grades, choices) {
   );
   const table = el('table', 'grid grid--compact');
   const head = table.createTHead().insertRow();
-  for (const text of ['교시', ...grades.map((g) => `${g}학년`), '']) head.append(el('th', '', text));
+  for (const text of ['순서', '교시', ...grades.map((g) => `${g}학년`), '']) head.append(el('th', '', text));
   const body = table.createTBody();
   const classSubjects = mapOf(doc, 'classSubjects');
-  for (const period of periods) body.append(periodRow(period, grades, choices, classSubjects));
-  if (periods.length === 0) body.append(emptyRow('교시를 추가하세요.', grades.length + 2));
+  for (const [index, period] of periods.entries()) body.append(periodRow(period, index + 1, grades, choices, classSubjects));
+  if (periods.length === 0) body.append(emptyRow('교시를 추가하세요.', grades.length + 3));
   block.append(table);
   return block;
 }
@@ -77,7 +96,7 @@ function dayBlock(doc, date, periods, grades, choices) {
 export function timetableSection(doc, dayCache) {
   const section = el('section', 'card');
   section.id = 'setup-timetable';
-  section.append(el('h2', 'card__title', '시험 시간표'));
+  section.append(box('h2', 'card__title', '시험 시간표', helpButton('steps')));
   const grades = gradeKeys(doc);
   const choices = subjectChoices(doc);
   const periods = sortedPeriods(doc);

@@ -2,8 +2,9 @@
 // period (전체), one grade (학년) or one room (학급).
 
 import { box, button, el, select, withData } from '../../dom.js';
-import { gradeKeys, mapOf, sortedPeriods } from '../../project.js';
-import { roomNames } from '../../seat_plan.js';
+import { gradeKeys, mapOf } from '../../document_model.js';
+import { sortedPeriods } from '../../rules/periods.js';
+import { roomNames } from '../../rules/seat_plan.js';
 
 const TYPES = [
   ['', '출석'],

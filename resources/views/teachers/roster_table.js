@@ -9,12 +9,13 @@
 // milliseconds and more.
 
 import { box, button, checkbox, el, input, patchChildren, withData } from '../../dom.js';
-import { gradeKeys, isAllowed, isMap, isSet, listOf, mapOf, permissionKeys } from '../../project.js';
+import { classNames, gradeKeys, isAllowed, isMap, isSet, listOf, mapOf, permissionKeys } from '../../document_model.js';
+import { showInvalid } from '../../fields.js';
 
 const TEXT_COLUMNS = [
   { key: 'name', label: '성명', check: 'name' },
   { key: 'subject', label: '담당교과', check: 'text' },
-  { key: 'homeroom', label: '담임', check: 'text' },
+  { key: 'homeroom', label: '담임', check: 'homeroom' },
   { key: 'notes', label: '참고사항', check: 'text' },
 ];
 
@@ -62,7 +63,9 @@ function headRow(doc, sort, allSelected) {
   return row('roster__row--head', cells);
 }
 
-function teacherRow(doc, teacher, selected) {
+const NO_CLASS = '설정에 없는 학급입니다. 담임 학급 감독 제외 규칙이 이 교사에게 적용되지 않습니다.';
+
+function teacherRow(doc, teacher, selected, homerooms) {
   const id = teacher.id;
   const pick = checkbox(selected, { select: id });
   pick.setAttribute('aria-label', '선택');
@@ -71,6 +74,7 @@ function teacherRow(doc, teacher, selected) {
     const field = input('text', text(teacher, key), { edit: 'field', id, key, check, focus: `${key}:${id}` });
     field.setAttribute('aria-label', label);
     if (key === 'subject') field.setAttribute('list', 'subject-list');
+    if (key === 'homeroom' && field.value && !homerooms.has(field.value)) showInvalid(field, NO_CLASS);
     cells.push(cell('', field));
   }
   for (const { key, label } of permissionKeys(doc)) {
@@ -129,12 +133,13 @@ export function renderRoster(table, doc, rows, { sort, selected, cache, rowWindo
     head.replaceChildren(headRow(doc, sort, allSelected));
     head.dataset.signature = headSignature;
   }
+  const classes = classNames(doc);
   const { first, end } = rowWindow.range(rows.length);
   const shown = rows.slice(first, end);
   for (const teacher of shown) {
-    const signature = `${grades}|${selected.has(teacher.id)}|${JSON.stringify(teacher)}`;
+    const signature = `${grades}|${[...classes]}|${selected.has(teacher.id)}|${JSON.stringify(teacher)}`;
     if (cache.get(teacher.id)?.signature !== signature) {
-      cache.set(teacher.id, { signature, row: teacherRow(doc, teacher, selected.has(teacher.id)) });
+      cache.set(teacher.id, { signature, row: teacherRow(doc, teacher, selected.has(teacher.id), classes) });
     }
   }
   const ids = new Set(rows.map((t) => t.id));

@@ -1,9 +1,11 @@
 // The bridge operations behind the toolbar and the teachers view: one call,
 // the store updated from its reply, and the outcome as a status in Korean
-// ({ text, tone }, tone "ok", "error" or "info").
+// ({ text, tone }, tone "ok", "error" or "info"). A toolbar action (app.js)
+// may use several.
 
 import { call } from './bridge.js';
-import { countLabels, isMap, listOf, localDateText, mapOf } from './project.js';
+import { countLabels, isMap, listOf, localDateText, mapOf } from './document_model.js';
+import { seatPlan } from './rules/seat_plan.js';
 
 const ok = (text) => ({ text, tone: 'ok' });
 const failed = (text) => ({ text, tone: 'error' });
@@ -65,18 +67,34 @@ export async function startingFileName() {
 // A new document has no file of its own until it is saved.
 export const forgetDocumentFile = () => call('forget_document_path');
 
+// What the document lacks for an assignment run, or '' when it has seats
+// and teachers to assign.
+function missingForRun(doc) {
+  if (listOf(doc, 'periods').length === 0) return '시험 교시가 없어 배정할 자리가 없습니다. 설정 탭에서 시험일과 교시를 추가하세요.';
+  if (seatPlan(doc).required === 0) return '배정할 감독 자리가 없습니다. 설정 탭에서 학년별 학급 수와 교시별 과목을 정하세요.';
+  if (listOf(doc, 'teachers').length === 0) return '교사가 없어 배정할 수 없습니다. 교사 탭에서 교사를 추가하거나 명단을 가져오세요.';
+  return '';
+}
+
+// Runs the automatic assignment; a document with nothing to assign is not
+// run, and the outcome says what is missing.
 export async function runAssignment(store) {
+  const missing = missingForRun(store.doc);
+  if (missing) return failed(`자동 배정을 하지 않았습니다: ${missing}`);
   const reply = await call('run_algorithm', store.doc);
-  if (reply.success) store.update({ assignments: reply.assignments, validation: reply.validation });
-  else if (isMap(reply.validation)) store.update({ validation: reply.validation });
+  if (reply.success) store.update({ assignments: reply.assignments, validation: reply.validation }, 'run');
+  else if (isMap(reply.validation)) store.update({ validation: reply.validation }, 'validation');
   return describeRun(reply);
 }
 
-// Rebuilds the statistics and the verification after a manual change.
+// Rebuilds the statistics and the verification of the document; a reply
+// for a document that has changed meanwhile is dropped (null).
 export async function revalidate(store) {
-  const reply = await call('revalidate', store.doc);
+  const sent = store.doc;
+  const reply = await call('revalidate', sent);
   if (!reply.success) return failed(`검증 실패: ${reply.error}`);
-  store.update({ validation: reply.validation });
+  if (store.doc !== sent) return null;
+  store.update({ validation: reply.validation }, 'validation');
   return mapOf(reply.validation, 'verify').all_pass ? ok('다시 검증했습니다: 모든 검사 통과.') : failed('다시 검증했습니다: 위반 사항이 있습니다.');
 }
 

@@ -1,11 +1,12 @@
 // Who invigilates each room or post in each period, as the result
 // workbook's per-class sheet lists it: areas in natural order ("1-2" before
 // "1-10"), and in each cell the entries "name(role mark)" with the main
-// invigilator first.
+// invigilator first. A copy of NaturalKey and sort_entries
+// (src/excel/area_order.h), held in step by tests/room_cases.json.
 
 import { digitsValue } from './digits.js';
 import { isPresent, parseLabel } from './labels.js';
-import { isMap, listOf, mapOf } from './project.js';
+import { isMap, listOf, mapOf } from '../document_model.js';
 
 const DIGIT_RUNS = /(\p{Nd}+)/u;
 
@@ -25,6 +26,9 @@ function compareRuns(a, b) {
   return a.length - b.length;
 }
 
+// Areas in natural order: "1-2" before "1-10".
+export const compareAreas = (a, b) => compareRuns(runsOf(a), runsOf(b));
+
 const NUMBERED = /\((\p{Nd}+)\)/u;
 
 // The main invigilator before the second, class supervision next, then
@@ -37,7 +41,7 @@ function entryPriority(entry) {
   return numbered ? 10 + Number(digitsValue(numbered[1])) : 99;
 }
 
-const compareEntries = (a, b) => entryPriority(a) - entryPriority(b) || (a < b ? -1 : a > b ? 1 : 0);
+export const compareEntries = (a, b) => entryPriority(a) - entryPriority(b) || (a < b ? -1 : a > b ? 1 : 0);
 
 // [{ area, entries: Map(period id → [entry]) }] of the document's labels.
 export function roomTable(doc) {

@@ -1,10 +1,12 @@
 // The label rule check on screen: whether a teacher may hold a label in a
 // period (permission, absence, own homeroom class, own subject), by the
 // program's rules, so that the label picker can warn before the program is
-// asked. The program's own check still decides (check_manual_assignment).
+// asked. The program's own check still decides (check_manual_assignment). A
+// copy of check_label (src/labels/labels.h), held in step by
+// tests/label_cases.json.
 
 import { gradeOf, parseLabel } from './labels.js';
-import { isAllowed, isMap, isSet, isSwitchOn, mapOf } from './project.js';
+import { isAllowed, isMap, isSet, isSwitchOn, mapOf } from '../document_model.js';
 
 const PERMISSIONS = [
   ['(정)', 'isMain', () => '정감독 권한 없음'],

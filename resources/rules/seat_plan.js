@@ -1,8 +1,11 @@
 // The seats each period needs and what the roster can give, counted the way
 // the automatic assignment counts them before it starts, so that a shortage
-// shows while the set-up is edited and not only when a run is refused.
+// shows while the set-up is edited and not only when a run is refused. A
+// copy of the scheduler's slot plan (src/scheduler/slot_plan.h) and of its
+// capacity count, held in step by tests/seat_cases.json.
 
-import { INVIG_DEFAULTS, isMap, isSet, listOf, mapOf, readInt, roomCount, sortedPeriods } from './project.js';
+import { INVIG_DEFAULTS, isMap, isSet, listOf, mapOf, readInt, roomCount } from '../document_model.js';
+import { sortedPeriods } from './periods.js';
 
 const ROOM_KINDS = [
   { kind: 'special', word: '특수' },

@@ -1,9 +1,10 @@
 // Each teacher's number of duties and workload, counted from the labels the
 // way the program's statistics count them, so that the grid shows the
-// figures of the labels on screen even before a revalidation answers.
+// figures of the labels on screen even before a revalidation answers. A copy
+// of the totals of build_stats (src/validator/validator.h).
 
 import { isPresent, roleKey } from './labels.js';
-import { mapOf, readInt, RULE_DEFAULTS } from './project.js';
+import { isSet, mapOf, readInt, RULE_DEFAULTS } from '../document_model.js';
 
 const WEIGHT_SETTINGS = { 정: 'fatigueMain', 부: 'fatigueSub', 수업: 'fatigueClass', 복도: 'fatigueHall', 분리: 'fatigueSep', 특수: 'fatigueSp' };
 
@@ -30,4 +31,15 @@ export function loadCounter(doc) {
     }
     return { total, workload };
   };
+}
+
+// maxPeriods is off at exactly this value, as it is when not set.
+const LIMIT_OFF_VALUE = 999;
+
+// The most duties a teacher may hold, or Infinity when maxPeriods is not
+// set, unreadable or off. A copy of the limit of the verification's
+// judge_limit (src/validator/verify.cpp).
+export function dutyLimit(teacher) {
+  const limit = isSet(teacher.maxPeriods) ? readInt(teacher.maxPeriods) : NaN;
+  return Number.isNaN(limit) || limit === LIMIT_OFF_VALUE ? Infinity : limit;
 }

@@ -1,6 +1,8 @@
 // Assignment labels judged on screen the way the program judges them: the
 // area and role mark of a label, its role class and its grade. Any Unicode
-// decimal digit counts as a digit, as it does in the program.
+// decimal digit counts as a digit, as it does in the program. A copy of
+// parse_label, role_key and grade_of (src/labels/labels.h), held in step by
+// tests/label_cases.json.
 
 // The role-only marks: a parenthesised part equal to one of them is the
 // label's role mark, not part of its area's name.

@@ -1,7 +1,8 @@
-// Reading the project document without trusting its shape: a key that is
-// absent or of another type reads as empty, and every reading rule of the
-// document model (set flags, denial flags, integer reading) is applied here
-// and nowhere else.
+// The page's reading of the project document, without trusting its shape: a
+// key that is absent or of another type reads as empty, and every reading
+// rule of the document model (set flags, denial flags, integer reading) is
+// applied here and nowhere else, as src/document/document.h does for the
+// program.
 
 export const isMap = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 export const mapOf = (doc, key) => (isMap(doc) && isMap(doc[key]) ? doc[key] : {});
@@ -68,30 +69,6 @@ export function emptyDocument() {
 // The grades as the text keys of the per-grade maps.
 export const gradeKeys = (doc) => listOf(mapOf(doc, 'config'), 'grades').map(String);
 
-// The period's number within its day: the first run of digits, 99 without.
-export function periodNumber(name) {
-  const digits = String(name ?? '').match(/\d+/);
-  return digits ? Number.parseInt(digits[0], 10) : 99;
-}
-
-// Texts in code-unit order, as the program orders dates (and without the
-// start-up cost of a locale's collation).
-const compareText = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
-
-// Periods by date text, then by period number; stable.
-export function sortedPeriods(doc) {
-  return listOf(doc, 'periods')
-    .filter(isMap)
-    .map((period, index) => ({ period, index }))
-    .sort(
-      (a, b) =>
-        compareText(String(a.period.date), String(b.period.date)) ||
-        periodNumber(a.period.name) - periodNumber(b.period.name) ||
-        a.index - b.index,
-    )
-    .map(({ period }) => period);
-}
-
 export const isDateText = (text) =>
   /^\d{4}-\d{2}-\d{2}$/.test(text) && new Date(`${text}T00:00:00Z`).toISOString().startsWith(text);
 
@@ -112,6 +89,12 @@ export function countLabels(assignments) {
     .filter(isMap)
     .flatMap((row) => Object.values(row))
     .filter((label) => label && label !== '-').length;
+}
+
+// The classes of the set-up by name ("1-1", "1-2"..), as homerooms name them.
+export function classNames(doc) {
+  const classes = mapOf(mapOf(doc, 'config'), 'classes');
+  return new Set(gradeKeys(doc).flatMap((grade) => Array.from({ length: roomCount(classes[grade]) }, (_, i) => `${grade}-${i + 1}`)));
 }
 
 // The role permissions of a teacher record, class supervision once per grade.
@@ -139,26 +122,4 @@ export function dayAfter(date) {
   const next = new Date(`${date}T00:00:00Z`);
   next.setUTCDate(next.getUTCDate() + 1);
   return next.toISOString().slice(0, 10);
-}
-
-const WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
-
-// "3월 4일(화)" for "2025-03-04", as the result workbook heads a day; a text
-// that is no date is shown as it is.
-export function dateHeading(date) {
-  const parts = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(String(date));
-  if (!parts) return String(date);
-  const [year, month, day] = parts.slice(1).map(Number);
-  const weekday = new Date(Date.UTC(year, month - 1, day)).getUTCDay();
-  return `${month}월 ${day}일(${WEEKDAYS[weekday]})`;
-}
-
-// The periods in period order, cut into days: [{ date, periods }].
-export function periodDays(doc) {
-  const days = [];
-  for (const period of sortedPeriods(doc)) {
-    if (days.at(-1)?.date !== period.date) days.push({ date: period.date, periods: [] });
-    days.at(-1).periods.push(period);
-  }
-  return days;
 }

@@ -1,5 +1,6 @@
 // Decimal digits of every script, as the program reads them: "３" and "٣"
-// are 3 as much as "3" is.
+// are 3 as much as "3" is. The value rule of the program's digit runs
+// (src/excel/area_order.h, src/labels/labels.h).
 
 const DIGIT = /^\p{Nd}$/u;
 
