@@ -134,7 +134,7 @@ TEST(ParseDocument, RejectsBadInputWithKoreanMessage) {
 
 TEST(ReadingRules, SetFlagAndDenialFlag) {
   const json record = json::parse(R"({"t": true, "f": false, "zero": 0, "fzero": 0.0, "one": 1,
-    "empty": "", "text": "x", "null": null, "list": [], "map": {"a": 1}})");
+    "empty": "", "text": "x", "null": null, "list": [], "map": {}})");
   struct Case {
     const char* key;
     bool set;
@@ -143,7 +143,7 @@ TEST(ReadingRules, SetFlagAndDenialFlag) {
   const Case cases[] = {
       {"t", true, false},     {"f", false, true},     {"zero", false, false}, {"fzero", false, false},
       {"one", true, false},   {"empty", false, false}, {"text", true, false},  {"null", false, false},
-      {"list", false, false}, {"map", true, false},   {"absent", false, false},
+      {"list", true, false},  {"map", true, false},   {"absent", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -162,7 +162,7 @@ bool is_set(const json* value) {
     case json::value_t::string:
       return !value->get_ref<const std::string&>().empty();
     default:
-      return !value->empty();
+      return true;
   }
 }
 

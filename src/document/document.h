@@ -37,8 +37,8 @@ const json& map_or_empty(const json& record, std::string_view key);
 // Likewise for a list member.
 const json& list_or_empty(const json& record, std::string_view key);
 
-// Set flag: false when `value` is null (or absent), false, 0, empty text or an
-// empty container; true otherwise.
+// Set flag: false when `value` is null (or absent), false, 0 or empty text;
+// true otherwise, empty lists and maps included.
 bool is_set(const json* value);
 bool is_set(const json& record, std::string_view key);
 
