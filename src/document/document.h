@@ -9,10 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document/indexed_map.h"
+
 namespace gamdok {
 
-// Maps keep their keys in insertion order, in memory and when written.
-using json = nlohmann::ordered_json;
+// Maps keep their keys in insertion order, in memory and when written, and
+// find a key by its hash.
+using json = nlohmann::basic_json<indexed_map>;
 
 // The empty document: config (with its nine keys), teachers, periods,
 // classSubjects, assignments and validation. A json is a value, so every copy
