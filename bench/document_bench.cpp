@@ -1,7 +1,7 @@
 // Reading and writing project documents. Reading must grow linearly with the
 // text: the 10 MB runs should take about ten times the 1 MB ones (compare the
-// bytes_per_second counters), for long lists of records and for maps of many
-// keys alike.
+// bytes_per_second counters), for long lists of records, lists of many tiny
+// records and maps of many keys alike.
 #include <cstdint>
 #include <string>
 
@@ -32,6 +32,14 @@ std::string roster_text(std::size_t bytes) {
   return to_document_text(document);
 }
 
+// A list of one-key records, as many as fill `bytes` of compact text: the
+// most containers a megabyte can hold.
+std::string tiny_records_text(std::size_t bytes) {
+  std::string out = "[";
+  for (std::int64_t i = 0; out.size() < bytes; ++i) out += (i == 0 ? "" : ",") + ("{\"n\":" + text(i % 10) + "}");
+  return out + "]";
+}
+
 // One map of keys, as many as fill `bytes` of text.
 std::string wide_map_text(std::size_t bytes) {
   json document = EMPTY_DATA;
@@ -54,6 +62,11 @@ void BM_ReadRoster(benchmark::State& state) {
   read(state, roster_text(static_cast<std::size_t>(state.range(0)) * MB));
 }
 BENCHMARK(BM_ReadRoster)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTinyRecords(benchmark::State& state) {
+  read(state, tiny_records_text(static_cast<std::size_t>(state.range(0)) * MB));
+}
+BENCHMARK(BM_ReadTinyRecords)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_ReadWideMap(benchmark::State& state) {
   read(state, wide_map_text(static_cast<std::size_t>(state.range(0)) * MB));

@@ -54,6 +54,15 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
   indexed_map(std::initializer_list<value_type> init, const Allocator& alloc = Allocator()) : Container(alloc) {
     insert(init.begin(), init.end());
   }
+  indexed_map(const indexed_map& other)
+      : Container(other), slots_(other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr) {}
+  indexed_map(indexed_map&&) noexcept = default;
+  indexed_map& operator=(const indexed_map& other) {
+    if (this != &other) *this = indexed_map(other);
+    return *this;
+  }
+  indexed_map& operator=(indexed_map&&) noexcept = default;
+  ~indexed_map() = default;
 
   using Container::begin;
   using Container::capacity;
@@ -155,7 +164,7 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
 
   void clear() noexcept {
     Container::clear();
-    slots_.clear();
+    slots_.reset();
   }
 
  private:
@@ -172,16 +181,17 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
 
   // Position of `key` in the vector, or NONE.
   std::size_t position_of(std::string_view key) const {
-    if (slots_.empty()) {
+    if (!slots_) {
       for (std::size_t i = 0; i < size(); ++i) {
         if (key_at(i) == key) return i;
       }
       return NONE;
     }
-    const std::size_t mask = slots_.size() - 1;
+    const Slots& slots = *slots_;
+    const std::size_t mask = slots.size() - 1;
     for (std::size_t s = hash_of(key) & mask;; s = (s + 1) & mask) {
-      if (slots_[s] == EMPTY) return NONE;
-      const std::size_t at = slots_[s] - 1;
+      if (slots[s] == EMPTY) return NONE;
+      const std::size_t at = slots[s] - 1;
       if (key_at(at) == key) return at;
     }
   }
@@ -190,7 +200,7 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
   // half full so that probes stay short.
   void note_appended() {
     if (size() < INDEX_FROM) return;
-    if (slots_.empty() || size() * 2 > slots_.size()) {
+    if (!slots_ || size() * 2 > slots_->size()) {
       rebuild_index();
       return;
     }
@@ -198,25 +208,28 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
   }
 
   void rebuild_index() {
-    slots_.clear();
+    slots_.reset();
     if (size() < INDEX_FROM) return;
     std::size_t capacity = 16;
     while (capacity < size() * 4) capacity *= 2;
-    slots_.assign(capacity, EMPTY);
+    slots_ = std::make_unique<Slots>(capacity, EMPTY);
     for (std::size_t i = 0; i < size(); ++i) place(i);
   }
 
   void place(std::size_t at) {
-    const std::size_t mask = slots_.size() - 1;
+    Slots& slots = *slots_;
+    const std::size_t mask = slots.size() - 1;
     std::size_t s = hash_of(key_at(at)) & mask;
-    while (slots_[s] != EMPTY) s = (s + 1) & mask;
-    slots_[s] = static_cast<std::uint32_t>(at + 1);
+    while (slots[s] != EMPTY) s = (s + 1) & mask;
+    slots[s] = static_cast<std::uint32_t>(at + 1);
   }
 
   static constexpr std::uint32_t EMPTY = 0;
-  // Position + 1 of each indexed key, EMPTY for a free slot; empty while the
-  // map is small.
-  std::vector<std::uint32_t> slots_;
+  // Position + 1 of each indexed key, EMPTY for a free slot. Held by pointer
+  // and absent while the map is small, so that the many small maps of a
+  // document cost one pointer more than a bare vector.
+  using Slots = std::vector<std::uint32_t>;
+  std::unique_ptr<Slots> slots_;
 };
 
 }  // namespace gamdok
