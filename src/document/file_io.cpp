@@ -95,8 +95,9 @@ bool ends_in_marked_number(std::string_view name, std::string_view mark, std::si
 }
 
 bool is_temporary_name(std::string_view name) {
-  return ends_in_marked_number(name, TEMPORARY_MARK, TEMPORARY_DIGITS, TEMPORARY_DIGITS, ::isxdigit) ||
-         ends_in_marked_number(name, LEGACY_MARK, 16, 20, ::isdigit);
+  return ends_in_marked_number(name, TEMPORARY_MARK, TEMPORARY_DIGITS, TEMPORARY_DIGITS,
+                               [](unsigned char c) { return std::isxdigit(c); }) ||
+         ends_in_marked_number(name, LEGACY_MARK, 16, 20, [](unsigned char c) { return std::isdigit(c); });
 }
 
 // Removes the temporary files that saves killed halfway left in `folder`:
