@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <system_error>
 
 #include "document/file_io.h"
 #include "excel/excel.h"
@@ -79,7 +80,10 @@ Api::Api(Host& host, std::ostream& trace, json data, std::optional<fs::path> wor
 
 json Api::load_data() {
   const fs::path path(WORKING_COPY);
-  if (!fs::exists(path)) return EMPTY_DATA;
+  // Only a missing file means "none yet"; anything else that stops the look
+  // (a link loop) is read_file's to explain, in Korean.
+  std::error_code ignored;
+  if (fs::status(path, ignored).type() == fs::file_type::not_found) return EMPTY_DATA;
   return parse_document(read_file(path));
 }
 
