@@ -187,11 +187,11 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
       }
       return NONE;
     }
-    const Slots& slots = *slots_;
-    const std::size_t mask = slots.size() - 1;
+    const Slots& table = *slots_;
+    const std::size_t mask = table.size() - 1;
     for (std::size_t s = hash_of(key) & mask;; s = (s + 1) & mask) {
-      if (slots[s] == EMPTY) return NONE;
-      const std::size_t at = slots[s] - 1;
+      if (table[s] == EMPTY) return NONE;
+      const std::size_t at = table[s] - 1;
       if (key_at(at) == key) return at;
     }
   }
@@ -217,11 +217,11 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
   }
 
   void place(std::size_t at) {
-    Slots& slots = *slots_;
-    const std::size_t mask = slots.size() - 1;
+    Slots& table = *slots_;
+    const std::size_t mask = table.size() - 1;
     std::size_t s = hash_of(key_at(at)) & mask;
-    while (slots[s] != EMPTY) s = (s + 1) & mask;
-    slots[s] = static_cast<std::uint32_t>(at + 1);
+    while (table[s] != EMPTY) s = (s + 1) & mask;
+    table[s] = static_cast<std::uint32_t>(at + 1);
   }
 
   static constexpr std::uint32_t EMPTY = 0;
