@@ -47,6 +47,18 @@ TEST_F(ApiTest, StartsFromWorkingCopyOrEmptyDocument) {
   }
 }
 
+#ifndef _WIN32
+TEST_F(ApiTest, WorkingCopyThatIsALinkLoopGivesAKoreanReason) {
+  fs::create_symlink("timetable_data.json", "timetable_data.json");
+  try {
+    Api::load_data();
+    ADD_FAILURE() << "read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "파일을 열 수 없습니다 (심볼릭 링크가 끝없이 이어집니다): timetable_data.json");
+  }
+}
+#endif
+
 TEST_F(ApiTest, CancelledSaveChangesNothing) {
   EXPECT_EQ(api.save_data_dialog(DOCUMENT, "시험.json"), json::parse(R"({"success": false, "canceled": true})"));
   EXPECT_EQ(api.get_initial_data(), EMPTY_DATA);

@@ -106,19 +106,26 @@ TEST(ParseDocument, AcceptsAnyValueAndBothLineEnds) {
   EXPECT_EQ(to_document_text(parse_document(R"({"a":[1,{"b":"한"}]})")), "{\n  \"a\": [\n    1,\n    {\n      \"b\": \"한\"\n    }\n  ]\n}");
 }
 
-TEST(ParseDocument, RejectsBadInputWithKoreanMessage) {
+TEST(ParseDocument, RejectsBadInputWithKoreanMessageNamingThePlace) {
   struct Case {
     const char* label;
     std::string text;
-    const char* message_part;
+    const char* message;
   };
+  const std::string huge_number = "[1" + std::string(1000000, '0') + "]";
+  const std::string too_deep = std::string(MAX_DEPTH + 1, '[') + std::string(MAX_DEPTH + 1, ']');
   const Case cases[] = {
-      {"byte-order mark", "\xEF\xBB\xBF{}", "BOM"},
-      {"invalid UTF-8", "{\"a\": \"\xC3\x28\"}", "UTF-8"},
-      {"overlong UTF-8 outside a string", "{} \xC0\xAF", "UTF-8"},
-      {"not JSON", "{\"a\": }", "JSON 형식"},
-      {"empty", "", "JSON 형식"},
-      {"too deep", std::string(MAX_DEPTH + 1, '[') + std::string(MAX_DEPTH + 1, ']'), "중첩"},
+      {"byte-order mark", "\xEF\xBB\xBF{}", "바이트 순서 표시(BOM)로 시작하는 파일은 읽을 수 없습니다. BOM 없는 UTF-8로 저장하세요."},
+      {"invalid UTF-8", "{\n  \"a\": \"\xC3\x28\"}", "2번째 줄 9번째 글자에 UTF-8이 아닌 글자가 있습니다."},
+      {"overlong UTF-8 outside a string", "{} \xC0\xAF", "1번째 줄 4번째 글자에 UTF-8이 아닌 글자가 있습니다."},
+      {"columns count characters, not bytes", "{\"한글\": }", "1번째 줄 8번째 글자에서 JSON 형식이 깨졌습니다."},
+      {"CRLF lines", "{\r\n  \"a\": 1,\r\n}", "3번째 줄 1번째 글자에서 JSON 형식이 깨졌습니다."},
+      {"cut short", "{\"a\": [1, 2", "1번째 줄 12번째 글자에서 JSON 형식이 깨졌습니다."},
+      {"bad escape", "[\"\\q\"]", "1번째 줄 4번째 글자에서 JSON 형식이 깨졌습니다."},
+      {"number beyond a double", "[1,\n 1e400]", "2번째 줄 2번째 글자의 수가 너무 커서 읽을 수 없습니다."},
+      {"a million digits", huge_number, "1번째 줄 2번째 글자의 수가 너무 커서 읽을 수 없습니다."},
+      {"empty", " \n", "JSON 문서가 비어 있습니다."},
+      {"too deep", too_deep, "문서가 너무 깊게 중첩되어 있습니다 (최대 512단계)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -126,15 +133,40 @@ TEST(ParseDocument, RejectsBadInputWithKoreanMessage) {
       parse_document(c.text);
       ADD_FAILURE() << "accepted";
     } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
-  EXPECT_NO_THROW(parse_document(std::string(MAX_DEPTH - 1, '[') + std::string(MAX_DEPTH - 1, ']')));
+  EXPECT_NO_THROW(parse_document(std::string(MAX_DEPTH, '[') + std::string(MAX_DEPTH, ']')));
+}
+
+TEST(ParseDocument, RepeatedKeyKeepsFirstPlaceAndLastValue) {
+  const json document = parse_document(R"({"a": 1, "b": 2, "a": 3})");
+  EXPECT_EQ(to_document_text(document), "{\n  \"a\": 3,\n  \"b\": 2\n}");
+}
+
+TEST(JsonMap, FindsEveryKeyThroughGrowthErasureAndCopy) {
+  json map = json::object();
+  for (int i = 0; i < 100; ++i) map["k" + std::to_string(i)] = i;
+  map.erase("k0");
+  map.erase("k50");
+  map["k0"] = "again";
+  const json copy = map;
+  for (const json* m : {static_cast<const json*>(&map), &copy}) {
+    EXPECT_EQ(m->size(), 99u);
+    EXPECT_EQ(m->begin().key(), "k1");
+    EXPECT_EQ(std::prev(m->end()).key(), "k0");
+    EXPECT_FALSE(m->contains("k50"));
+    for (int i = 1; i < 100; ++i) {
+      if (i == 50) continue;
+      EXPECT_EQ(m->at("k" + std::to_string(i)), i) << i;
+    }
+    EXPECT_EQ(m->at("k0"), "again");
+  }
 }
 
 TEST(ReadingRules, SetFlagAndDenialFlag) {
   const json record = json::parse(R"({"t": true, "f": false, "zero": 0, "fzero": 0.0, "one": 1,
-    "empty": "", "text": "x", "null": null, "list": [], "map": {"a": 1}})");
+    "empty": "", "text": "x", "null": null, "list": [], "map": {}})");
   struct Case {
     const char* key;
     bool set;
@@ -143,7 +175,7 @@ TEST(ReadingRules, SetFlagAndDenialFlag) {
   const Case cases[] = {
       {"t", true, false},     {"f", false, true},     {"zero", false, false}, {"fzero", false, false},
       {"one", true, false},   {"empty", false, false}, {"text", true, false},  {"null", false, false},
-      {"list", false, false}, {"map", true, false},   {"absent", false, false},
+      {"list", true, false},  {"map", true, false},   {"absent", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

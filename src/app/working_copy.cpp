@@ -11,7 +11,10 @@ namespace gamdok {
 namespace fs = std::filesystem;
 
 json read_working_copy(const fs::path& working_copy) {
-  if (!fs::exists(working_copy)) return EMPTY_DATA;
+  // Only a missing file means "none yet"; anything else that stops the look
+  // (a link loop) is read_file's to explain, in Korean.
+  std::error_code ignored;
+  if (fs::status(working_copy, ignored).type() == fs::file_type::not_found) return EMPTY_DATA;
   return parse_document(read_file(working_copy));
 }
 

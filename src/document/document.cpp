@@ -1,9 +1,12 @@
 #include "document/document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace gamdok {
 
@@ -128,6 +131,146 @@ void write_value(const json& value, int indent, std::string& out) {
   }
 }
 
+// Offset of the first byte that does not begin a well-formed UTF-8 character
+// (no overlong forms, no surrogates, nothing above U+10FFFF), or the size of
+// `text` when it is all well-formed.
+std::size_t first_invalid_utf8(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    char32_t code;
+    char32_t minimum;
+    if ((byte & 0xE0) == 0xC0) {
+      length = 2, code = byte & 0x1F, minimum = 0x80;
+    } else if ((byte & 0xF0) == 0xE0) {
+      length = 3, code = byte & 0x0F, minimum = 0x800;
+    } else if ((byte & 0xF8) == 0xF0) {
+      length = 4, code = byte & 0x07, minimum = 0x10000;
+    } else {
+      return i;
+    }
+    if (n - i < length) return i;
+    for (std::size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return i;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+    i += length;
+  }
+  return n;
+}
+
+// "3번째 줄 27번째 글자": where the byte at `offset` stands, counting lines
+// from the line breaks before it and characters from the line's start.
+std::string place_of(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return std::to_string(line) + "번째 줄 " + std::to_string(column) + "번째 글자";
+}
+
+// Builds the document from the parser's events, as nlohmann's own DOM
+// builder does, but refuses nesting deeper than MAX_DEPTH as it goes and
+// keeps where the text broke. The parser's own depth callback would cost a
+// scan of the open container at every closing brace.
+class DocumentBuilder final : public nlohmann::json_sax<json> {
+ public:
+  explicit DocumentBuilder(json& root) : root_(root) {}
+
+  bool null() override { return put(nullptr); }
+  bool boolean(bool value) override { return put(value); }
+  bool number_integer(number_integer_t value) override { return put(value); }
+  bool number_unsigned(number_unsigned_t value) override { return put(value); }
+  bool number_float(number_float_t value, const string_t&) override { return put(value); }
+  bool string(string_t& value) override { return put(std::move(value)); }
+  bool binary(binary_t& value) override { return put(std::move(value)); }
+
+  bool start_object(std::size_t) override { return open(json::value_t::object); }
+  bool start_array(std::size_t) override { return open(json::value_t::array); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& key) override {
+    // A key met twice keeps its first place and takes the last value.
+    member_ = &(*open_.back())[key];
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) override {
+    // The parser's position counts the bytes read, the offending one included.
+    error_offset_ = position == 0 ? 0 : position - 1;
+    // A number too large for a double (406) is reported after the whole
+    // number was read: point at its first digit.
+    number_overflow_ = error.id == 406;
+    if (number_overflow_) error_offset_ = position >= token.size() ? position - token.size() : 0;
+    return false;
+  }
+
+  // Throws the Korean message for the error the parser reported.
+  [[noreturn]] void fail(std::string_view text) const {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+      throw std::runtime_error("JSON 문서가 비어 있습니다.");
+    }
+    const std::string place = place_of(text, error_offset_);
+    if (number_overflow_) throw std::runtime_error(place + "의 수가 너무 커서 읽을 수 없습니다.");
+    throw std::runtime_error(place + "에서 JSON 형식이 깨졌습니다.");
+  }
+
+ private:
+  template <class Value>
+  bool put(Value&& value) {
+    place_value(json(std::forward<Value>(value)));
+    return true;
+  }
+
+  json* place_value(json&& value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    *member_ = std::move(value);
+    return member_;
+  }
+
+  bool open(json::value_t type) {
+    if (open_.size() >= static_cast<std::size_t>(MAX_DEPTH)) {
+      throw std::runtime_error("문서가 너무 깊게 중첩되어 있습니다 (최대 " + std::to_string(MAX_DEPTH) + "단계).");
+    }
+    open_.push_back(place_value(json(type)));
+    return true;
+  }
+
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  json& root_;
+  std::vector<json*> open_;  // the containers not yet closed, innermost last
+  json* member_ = nullptr;   // the map member whose key was read last
+  std::size_t error_offset_ = 0;
+  bool number_overflow_ = false;
+};
+
 }  // namespace
 
 const json EMPTY_DATA = make_empty_data();
@@ -162,7 +305,7 @@ bool is_set(const json* value) {
     case json::value_t::string:
       return !value->get_ref<const std::string&>().empty();
     default:
-      return !value->empty();
+      return true;
   }
 }
 
@@ -283,58 +426,19 @@ std::string format_number(double x) {
   return out;
 }
 
-bool is_valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    char32_t code;
-    char32_t minimum;
-    if ((byte & 0xE0) == 0xC0) {
-      length = 2, code = byte & 0x1F, minimum = 0x80;
-    } else if ((byte & 0xF0) == 0xE0) {
-      length = 3, code = byte & 0x0F, minimum = 0x800;
-    } else if ((byte & 0xF8) == 0xF0) {
-      length = 4, code = byte & 0x07, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (n - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
+bool is_valid_utf8(std::string_view text) { return first_invalid_utf8(text) == text.size(); }
 
 json parse_document(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     throw std::runtime_error("바이트 순서 표시(BOM)로 시작하는 파일은 읽을 수 없습니다. BOM 없는 UTF-8로 저장하세요.");
   }
-  if (!is_valid_utf8(text)) {
-    throw std::runtime_error("UTF-8 형식이 아닌 파일입니다.");
+  if (std::size_t bad = first_invalid_utf8(text); bad != text.size()) {
+    throw std::runtime_error(place_of(text, bad) + "에 UTF-8이 아닌 글자가 있습니다.");
   }
-  auto limit_depth = [](int depth, json::parse_event_t event, json&) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= MAX_DEPTH) {
-      throw std::runtime_error("문서가 너무 깊게 중첩되어 있습니다 (최대 " + std::to_string(MAX_DEPTH) + "단계).");
-    }
-    return true;
-  };
-  try {
-    return json::parse(text.begin(), text.end(), limit_depth);
-  } catch (const json::parse_error& e) {
-    throw std::runtime_error(std::string("JSON 형식이 올바르지 않습니다: ") + e.what());
-  }
+  json document;
+  DocumentBuilder builder(document);
+  if (!json::sax_parse(text.data(), text.data() + text.size(), &builder)) builder.fail(text);
+  return document;
 }
 
 std::string to_document_text(const json& document) {

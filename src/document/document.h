@@ -9,10 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document/indexed_map.h"
+
 namespace gamdok {
 
-// Maps keep their keys in insertion order, in memory and when written.
-using json = nlohmann::ordered_json;
+// Maps keep their keys in insertion order, in memory and when written, and
+// find a key by its hash.
+using json = nlohmann::basic_json<indexed_map>;
 
 // The empty document: config (with its nine keys), teachers, periods,
 // classSubjects, assignments and validation. A json is a value, so every copy
@@ -37,8 +40,8 @@ const json& map_or_empty(const json& record, std::string_view key);
 // Likewise for a list member.
 const json& list_or_empty(const json& record, std::string_view key);
 
-// Set flag: false when `value` is null (or absent), false, 0, empty text or an
-// empty container; true otherwise.
+// Set flag: false when `value` is null (or absent), false, 0 or empty text;
+// true otherwise, empty lists and maps included.
 bool is_set(const json* value);
 bool is_set(const json& record, std::string_view key);
 
