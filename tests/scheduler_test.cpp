@@ -179,6 +179,28 @@ TEST(RunAlgorithm, LabelsOfEveryRoomKind) {
   }
 }
 
+// The verification judges a "CLASS" absence by the label's area, which every
+// hallway post of a grade shares; the run must keep the teacher off all of
+// them, or it makes a plan that its own check 4 rejects.
+TEST(RunAlgorithm, ClassAbsenceOfTheHallwayAreaCoversEveryPost) {
+  json document = json::parse(R"j({
+    "config": {"grades": [1], "classes": {"1": 1}, "hallways": {"1": 2}, "invigCounts": {"1": {"class": 2}}},
+    "periods": [{"id": "p", "date": "2024-03-04", "name": "1교시"}],
+    "classSubjects": {"p": {"1": "국어"}}})j");
+  for (const char* id : {"t1", "t2", "t3", "t4", "t5"}) {
+    document["teachers"].push_back({{"id", id}, {"name", id}, {"isMain", true}, {"isSub", true}, {"isHallway", true}});
+  }
+  document["teachers"][0]["absences"] = json::parse(R"j({"p": {"type": "CLASS", "target": "1학년(복)"}})j");
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const json result = run_algorithm(document, seed);
+    ASSERT_EQ(result["success"], true) << result.dump();
+    const std::string label = result["assignments"]["t1"].value("p", "");
+    EXPECT_EQ(label.find("학년(복"), std::string::npos) << label;
+    EXPECT_EQ(result["validation"]["verify"]["all_pass"], true) << result["validation"]["verify"].dump();
+  }
+}
+
 TEST(RunAlgorithm, CapacityCheck) {
   struct Case {
     const char* label;

@@ -1,5 +1,7 @@
 #include "scheduler/candidates.h"
 
+#include <string_view>
+
 #include "scheduler/setting.h"
 
 namespace gamdok::scheduling {
@@ -47,6 +49,16 @@ std::uint8_t demanded_permissions(const Slot& slot) {
   return 0;
 }
 
+// Whether `target` is "{grade}학년(복)", the area that every hallway post of
+// the slot's grade shares: the verification judges an absence by the area,
+// so the run must keep the teacher off "{grade}학년(복2)" as well.
+bool is_hallway_area(std::string_view target, const Slot& slot) {
+  constexpr std::string_view HALLWAY_AREA = "학년(복)";
+  return target.size() == slot.grade.size() + HALLWAY_AREA.size() && target.starts_with(slot.grade) &&
+         target.ends_with(HALLWAY_AREA);
+}
+
+// A "CLASS" absence names a room or, for hallway posts, their area.
 bool covers(const Absence& absence, const Slot& slot) {
   switch (absence.kind) {
     case Absence::Kind::all:
@@ -54,7 +66,7 @@ bool covers(const Absence& absence, const Slot& slot) {
     case Absence::Kind::grade:
       return absence.target == slot.grade;
     case Absence::Kind::room:
-      return absence.target == slot.name;
+      return absence.target == slot.name || (slot.role == SlotRole::hallway && is_hallway_area(absence.target, slot));
   }
   return false;
 }
