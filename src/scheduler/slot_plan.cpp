@@ -102,7 +102,10 @@ PeriodSeats read_period_seats(const json& config, const json& class_subjects, co
     const json& counts = map_or_empty(invig_counts, *grade);
     const std::string where = "설정 'invigCounts'의 " + *grade + "학년";
     g.classes = room_count(config, "classes", *grade);
-    g.class_pairs = *subject != "수업" && read_setting(counts, "class", 2, where) >= 2;
+    // Read in class periods too, where it then plays no part: a count that
+    // cannot be read is refused whatever the period.
+    const std::int64_t class_invigilators = read_setting(counts, "class", 2, where);
+    g.class_pairs = *subject != "수업" && class_invigilators >= 2;
     g.special = room_count(config, "special", *grade);
     g.special_pairs = read_setting(counts, "special", 1, where) >= 2;
     g.separated = room_count(config, "separated", *grade);
