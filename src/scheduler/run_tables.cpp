@@ -1,6 +1,7 @@
 #include "scheduler/run_tables.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -97,24 +98,15 @@ std::vector<PeriodAbsences> read_absences(std::vector<TeacherState>& states, con
 }
 
 void index_names(std::vector<std::vector<Slot>>& slots_by_period, std::vector<TeacherState>& states) {
+  // Subjects may be any JSON value; equal values (1 and 1.0 too) share a key.
+  // A sorted index keeps each lookup logarithmic in the number of subjects.
+  auto by_value = [](const json* a, const json* b) { return *a < *b; };
+  std::map<const json*, std::size_t, decltype(by_value)> subjects(by_value);
   std::unordered_map<std::string_view, std::size_t> rooms;
-  std::vector<const json*> subjects;
-  auto subject_key = [&](const json& subject) {
-    auto equal = std::find_if(subjects.begin(), subjects.end(), [&](const json* known) { return *known == subject; });
-    return static_cast<std::size_t>(equal - subjects.begin());
-  };
   for (std::vector<Slot>& slots : slots_by_period) {
-    const json* last_subject = nullptr;
-    std::size_t last_key = NONE;
     for (Slot& slot : slots) {
       slot.room = rooms.emplace(slot.name, rooms.size()).first->second;
-      // The slots of a grade share one subject: look it up once per grade.
-      if (slot.subject != last_subject) {
-        last_subject = slot.subject;
-        last_key = subject_key(*slot.subject);
-        if (last_key == subjects.size()) subjects.push_back(slot.subject);
-      }
-      slot.subject_key = last_key;
+      slot.subject_key = subjects.emplace(slot.subject, subjects.size()).first->second;
     }
   }
   for (TeacherState& state : states) {
@@ -123,8 +115,8 @@ void index_names(std::vector<std::vector<Slot>>& slots_by_period, std::vector<Te
       if (room != rooms.end()) state.homeroom_room = room->second;
     }
     if (const json* subject = find(*state.t, "subject")) {
-      const std::size_t key = subject_key(*subject);
-      if (key < subjects.size()) state.subject_key = key;
+      auto key = subjects.find(subject);
+      if (key != subjects.end()) state.subject_key = key->second;
     }
   }
 }
