@@ -1,6 +1,7 @@
 #include "scheduler/scheduler.h"
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,9 +268,9 @@ TEST(RunAlgorithm, ErrorForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    testing::internal::CaptureStdout();
-    const json result = run_algorithm(patched(SOLO, c.patch), 1);
-    const std::string trace = testing::internal::GetCapturedStdout();
+    std::ostringstream traced;
+    const json result = run_algorithm(patched(SOLO, c.patch), 1, &traced);
+    const std::string trace = traced.str();
     EXPECT_EQ(result.dump(), json({{"success", false}, {"error_type", "UNKNOWN"}, {"error", c.error}}).dump());
     EXPECT_NE(trace.find(c.error), std::string::npos) << trace;
   }

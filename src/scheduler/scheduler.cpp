@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
+#include <ostream>
 #include <limits>
 #include <new>
 #include <random>
@@ -289,13 +289,13 @@ json AssignmentRun::assignments() const {
 
 }  // namespace
 
-json run_algorithm(const json& app_data, std::optional<std::uint64_t> seed) {
+json run_algorithm(const json& app_data, std::optional<std::uint64_t> seed, std::ostream* trace) {
   AssignmentRun run(app_data);
   try {
     return run.execute(seed);
   } catch (...) {
     const std::string error = describe(std::current_exception());
-    std::cout << "[자동 배정 오류] 단계: " << run.stage() << "\n  " << error << std::endl;
+    if (trace != nullptr) *trace << "[자동 배정 오류] 단계: " << run.stage() << "\n  " << error << std::endl;
     return error_form(error);
   }
 }
