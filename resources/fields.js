@@ -1,7 +1,7 @@
 // What an input field may hold. A field names its rule in data-check; read()
 // gives { ok, value } with the value as the document stores it.
 
-import { LIMIT_OFF, isDateText } from './project.js';
+import { isDateText } from './project.js';
 
 const wholeNumber = (text, max) => {
   const trimmed = text.trim();
@@ -9,6 +9,10 @@ const wholeNumber = (text, max) => {
   const value = Number.parseInt(trimmed, 10);
   return value <= max ? { ok: true, value } : { ok: false };
 };
+
+// The largest teacher's limit the form takes; the program's own "no limit"
+// is an empty field, never a number.
+const MAX_PERIODS_INPUT = 99;
 
 const RULES = {
   count: (text) => wholeNumber(text, 99),
@@ -18,7 +22,7 @@ const RULES = {
     return read.ok && read.value > 0 ? read : { ok: false };
   },
   // Empty is no limit, stored as no key at all.
-  maxPeriods: (text) => (text.trim() === '' ? { ok: true, value: undefined } : wholeNumber(text, LIMIT_OFF)),
+  maxPeriods: (text) => (text.trim() === '' ? { ok: true, value: undefined } : wholeNumber(text, MAX_PERIODS_INPUT)),
   date: (text) => (isDateText(text) ? { ok: true, value: text } : { ok: false }),
   name: (text) => (text.trim() ? { ok: true, value: text.trim() } : { ok: false }),
   text: (text) => ({ ok: true, value: text.trim() }),

@@ -8,8 +8,7 @@ import * as actions from './actions.js';
 import { ASSIGNMENT_EDITS } from './assignment_edits.js';
 import { EditHistory } from './edit_history.js';
 import { checkLabel } from './label_check.js';
-import { isPresent } from './labels.js';
-import { isMap, listOf, mapOf } from './project.js';
+import { isMap, isPresent, listOf, mapOf } from './project.js';
 import { seatLabels } from './seat_plan.js';
 
 const HISTORY_STEPS = {

@@ -4,8 +4,8 @@
 // invigilator first.
 
 import { digitsValue } from './digits.js';
-import { isPresent, parseLabel } from './labels.js';
-import { isMap, listOf, mapOf } from './project.js';
+import { parseLabel } from './labels.js';
+import { isMap, isPresent, listOf, mapOf } from './project.js';
 
 const DIGIT_RUNS = /(\p{Nd}+)/u;
 

@@ -2,10 +2,10 @@
 // way the program's statistics count them, so that the grid shows the
 // figures of the labels on screen even before a revalidation answers.
 
-import { isPresent, roleKey } from './labels.js';
-import { mapOf, readInt, RULE_DEFAULTS } from './project.js';
+import { ROLE_CLASSES, roleKey } from './labels.js';
+import { isPresent, mapOf, readInt, RULE_DEFAULTS } from './project.js';
 
-const WEIGHT_SETTINGS = { 정: 'fatigueMain', 부: 'fatigueSub', 수업: 'fatigueClass', 복도: 'fatigueHall', 분리: 'fatigueSep', 특수: 'fatigueSp' };
+const WEIGHT_SETTINGS = Object.fromEntries(ROLE_CLASSES.map((role) => [role.mark, role.weightKey]));
 
 // The weight of each role class; an unreadable setting counts 0 here, the
 // revalidation reports it.

@@ -14,8 +14,8 @@
 
 import { box, button, el, patchChildren, withData } from '../dom.js';
 import { failureNames } from '../failure_marks.js';
-import { isPresent, roleKey } from '../labels.js';
-import { dateHeading, isMap, listOf, mapOf, periodDays } from '../project.js';
+import { roleKey } from '../labels.js';
+import { dateHeading, isMap, isPresent, listOf, mapOf, periodDays } from '../project.js';
 import { roomTable } from '../room_table.js';
 import { RowWindow } from '../row_window.js';
 import { loadCounter } from '../teacher_load.js';

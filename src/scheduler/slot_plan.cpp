@@ -8,7 +8,7 @@
 
 #include "scheduler/setting.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 namespace {
 
@@ -60,7 +60,7 @@ std::int64_t count_of(const GradeSeats& g) {
 // "{grade}학년({word})" for a single room or post, "{grade}학년({word}{n})"
 // when there are several.
 std::string numbered_name(const std::string& grade, std::string_view word, std::int64_t n, std::int64_t count) {
-  return grade + "학년(" + std::string(word) + (count == 1 ? "" : decimal(n)) + ")";
+  return grade + "학년(" + std::string(word) + (count == 1 ? "" : decimal_text(n)) + ")";
 }
 
 void add_rooms(std::vector<Slot>& slots, const GradeSeats& g, std::string_view type, std::int64_t count, bool pairs,
@@ -124,7 +124,7 @@ std::vector<Slot> list_slots(const PeriodSeats& seats) {
   for (const GradeSeats& g : seats.grades) {
     const bool supervision = *g.subject == "수업";
     for (std::int64_t c = 1; c <= g.classes; ++c) {
-      std::string name = g.grade + "-" + decimal(c);
+      std::string name = g.grade + "-" + decimal_text(c);
       if (supervision) {
         slots.push_back({std::move(name), "class", SlotRole::supervision, g.grade, g.subject});
         continue;
@@ -141,4 +141,4 @@ std::vector<Slot> list_slots(const PeriodSeats& seats) {
   return slots;
 }
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

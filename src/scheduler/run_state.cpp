@@ -1,4 +1,4 @@
-#include "scheduler/run_tables.h"
+#include "scheduler/run_state.h"
 
 #include <algorithm>
 #include <map>
@@ -11,7 +11,7 @@
 #include "scheduler/candidates.h"
 #include "scheduler/setting.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 namespace {
 
@@ -37,11 +37,6 @@ std::optional<Absence> read_absence(const json& record, const TeacherState& stat
 
 }  // namespace
 
-std::size_t role_class_index(std::string_view role_class) {
-  return static_cast<std::size_t>(std::find(ROLE_CLASSES.begin(), ROLE_CLASSES.end(), role_class) -
-                                  ROLE_CLASSES.begin());
-}
-
 std::vector<Period> list_periods(const json& sorted_periods) {
   std::vector<Period> periods;
   std::unordered_set<std::string_view> ids;
@@ -65,7 +60,7 @@ std::vector<TeacherState> make_states(const json& teachers) {
     const std::string* id = find_text(teacher, "id");
     if (id == nullptr) {
       throw std::runtime_error("id가 없는 교사가 있습니다 (명단 " +
-                               decimal(static_cast<std::int64_t>(states.size()) + 1) + "번째).");
+                               decimal_text(static_cast<std::int64_t>(states.size()) + 1) + "번째).");
     }
     if (!ids.insert(*id).second) throw std::runtime_error("교사 id '" + *id + "'이(가) 두 번 이상 쓰였습니다.");
     TeacherState& state = states.emplace_back();
@@ -130,9 +125,9 @@ std::int64_t total_capacity(std::vector<TeacherState>& states, std::size_t perio
         is_set(max_periods) ? read_setting(*state.t, "maxPeriods", 0, "교사 " + who(state) + "의 설정") : 0;
     const std::int64_t available = static_cast<std::int64_t>(period_count) - state.absent_periods;
     total = add_count(total, std::max<std::int64_t>(0, limit > 0 ? std::min(limit, available) : available));
-    state.limit = limit == 0 ? 999 : limit;
+    state.limit = limit == 0 ? TEACHER_LIMIT_OFF : limit;
   }
   return total;
 }
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler
