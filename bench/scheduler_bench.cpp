@@ -74,8 +74,7 @@ json make_document(const Size& size) {
   return document;
 }
 
-void run_algorithm_on(benchmark::State& state, const Size& size) {
-  const json document = make_document(size);
+void time_runs(benchmark::State& state, const json& document) {
   for (auto _ : state) {
     json result = run_algorithm(document, 1);
     if (result["success"] != true) {
@@ -85,6 +84,8 @@ void run_algorithm_on(benchmark::State& state, const Size& size) {
     benchmark::DoNotOptimize(result);
   }
 }
+
+void run_algorithm_on(benchmark::State& state, const Size& size) { time_runs(state, make_document(size)); }
 
 // What the bridge's revalidate does after a run: summarize the document
 // with the run's assignments in place.
@@ -123,14 +124,7 @@ void distinct_subjects(benchmark::State& state) {
         {{"id", numbered("t", t)}, {"name", numbered("교사", t)}, {"subject", numbered("과목", t)}, {"isMain", true}, {"maxPeriods", count}});
   }
   document["config"]["rules"] = {{"excludeSameClass", false}};
-  for (auto _ : state) {
-    json result = run_algorithm(document, 1);
-    if (result["success"] != true) {
-      state.SkipWithError(result.dump().c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(result);
-  }
+  time_runs(state, document);
   state.SetComplexityN(count);
 }
 
