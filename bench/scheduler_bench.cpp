@@ -74,8 +74,7 @@ json make_document(const Size& size) {
   return document;
 }
 
-void run_algorithm_on(benchmark::State& state, const Size& size) {
-  const json document = make_document(size);
+void time_runs(benchmark::State& state, const json& document) {
   for (auto _ : state) {
     json result = run_algorithm(document, 1);
     if (result["success"] != true) {
@@ -85,6 +84,8 @@ void run_algorithm_on(benchmark::State& state, const Size& size) {
     benchmark::DoNotOptimize(result);
   }
 }
+
+void run_algorithm_on(benchmark::State& state, const Size& size) { time_runs(state, make_document(size)); }
 
 // What the bridge's revalidate does after a run: summarize the document
 // with the run's assignments in place.
@@ -104,10 +105,34 @@ void revalidate_on(benchmark::State& state, const Size& size) {
   }
 }
 
+// One period per subject, each with a subject of its own, a single class
+// and a teacher per subject: the run's cost per subject should stay flat as
+// the number of subjects grows.
+void distinct_subjects(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  json document = EMPTY_DATA;
+  document["config"]["grades"] = {1};
+  document["config"]["classes"]["1"] = 1;
+  document["config"]["invigCounts"]["1"] = {{"class", 1}};
+  for (int p = 0; p < count; ++p) {
+    const std::string id = numbered("p", p);
+    document["periods"].push_back({{"id", id}, {"date", "2025-07-10"}, {"name", text(p + 1) + "교시"}});
+    document["classSubjects"][id]["1"] = numbered("과목", p);
+  }
+  for (int t = 0; t < 4; ++t) {
+    document["teachers"].push_back(
+        {{"id", numbered("t", t)}, {"name", numbered("교사", t)}, {"subject", numbered("과목", t)}, {"isMain", true}, {"maxPeriods", count}});
+  }
+  document["config"]["rules"] = {{"excludeSameClass", false}};
+  time_runs(state, document);
+  state.SetComplexityN(count);
+}
+
 BENCHMARK_CAPTURE(run_algorithm_on, school, SCHOOL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run_algorithm_on, stress, STRESS)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(revalidate_on, school, SCHOOL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(revalidate_on, stress, STRESS)->Unit(benchmark::kMillisecond);
+BENCHMARK(distinct_subjects)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace gamdok

@@ -4,9 +4,15 @@
 // applied here and nowhere else, as src/document/document.h does for the
 // program.
 
+import { ROLE_CLASSES } from './rules/labels.js';
+
 export const isMap = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 export const mapOf = (doc, key) => (isMap(doc) && isMap(doc[key]) ? doc[key] : {});
 export const listOf = (doc, key) => (isMap(doc) && Array.isArray(doc[key]) ? doc[key] : []);
+
+// The duty rule of `assignments`, as the program's duty_label: a value
+// records a duty when it is text other than "" and "-".
+export const isPresent = (label) => typeof label === 'string' && label !== '' && label !== '-';
 
 // A flag tested for being set: absent, false, 0, empty text and null are not.
 export const isSet = (value) => !(value === undefined || value === null || value === false || value === 0 || value === '');
@@ -28,18 +34,17 @@ export function readInt(value) {
 // A room count is used as stored: anything but a positive integer gives none.
 export const roomCount = (value) => (Number.isInteger(value) && value > 0 ? value : 0);
 
-export const LIMIT_OFF = 99;
+// maxConsecutive and maxDailyDiff are off at this value and above.
+export const FAIRNESS_OFF = 99;
+
+// A teacher's maxPeriods is off at exactly this value, as it is when not set.
+export const TEACHER_LIMIT_OFF = 999;
 
 export const RULE_DEFAULTS = {
-  fatigueMain: 5,
-  fatigueSub: 3,
-  fatigueClass: 1,
-  fatigueHall: 2,
-  fatigueSep: 4,
-  fatigueSp: 4,
+  ...Object.fromEntries(ROLE_CLASSES.map((role) => [role.weightKey, role.defaultWeight])),
   balanceStrategy: 'FATIGUE',
-  maxConsecutive: LIMIT_OFF,
-  maxDailyDiff: LIMIT_OFF,
+  maxConsecutive: FAIRNESS_OFF,
+  maxDailyDiff: FAIRNESS_OFF,
 };
 
 export const INVIG_DEFAULTS = { class: 2, special: 1, separated: 1 };
@@ -83,12 +88,12 @@ export function examDays(doc) {
   return [...new Set(dates.filter((d) => typeof d === 'string'))].sort();
 }
 
-// How many duties `assignments` holds: "-" and empty labels are none.
+// How many duties `assignments` holds, by the duty rule of isPresent.
 export function countLabels(assignments) {
   return Object.values(assignments)
     .filter(isMap)
     .flatMap((row) => Object.values(row))
-    .filter((label) => label && label !== '-').length;
+    .filter(isPresent).length;
 }
 
 // The classes of the set-up by name ("1-1", "1-2"..), as homerooms name them.

@@ -1,7 +1,7 @@
 // What an input field may hold. A field names its rule in data-check; read()
 // gives { ok, value } with the value as the document stores it.
 
-import { LIMIT_OFF, isDateText } from './document_model.js';
+import { isDateText } from './document_model.js';
 import { normalizeHomeroom } from './rules/homeroom.js';
 
 const wholeNumber = (text, max) => {
@@ -11,6 +11,10 @@ const wholeNumber = (text, max) => {
   return value <= max ? { ok: true, value } : { ok: false };
 };
 
+// The largest teacher's limit the form takes; the program's own "no limit"
+// is an empty field, never a number.
+const MAX_PERIODS_INPUT = 99;
+
 const RULES = {
   count: (text) => wholeNumber(text, 99),
   weight: (text) => wholeNumber(text, 100),
@@ -19,7 +23,7 @@ const RULES = {
     return read.ok && read.value > 0 ? read : { ok: false };
   },
   // Empty is no limit, stored as no key at all.
-  maxPeriods: (text) => (text.trim() === '' ? { ok: true, value: undefined } : wholeNumber(text, LIMIT_OFF)),
+  maxPeriods: (text) => (text.trim() === '' ? { ok: true, value: undefined } : wholeNumber(text, MAX_PERIODS_INPUT)),
   // A year outside this century is a slip of the keyboard.
   date: (text) => (isDateText(text) && text >= '2000' && text < '2100' ? { ok: true, value: text } : { ok: false }),
   name: (text) => (text.trim() ? { ok: true, value: text.trim() } : { ok: false }),

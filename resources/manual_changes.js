@@ -6,8 +6,7 @@
 import * as operations from './operations.js';
 import { ASSIGNMENT_EDITS } from './assignment_edits.js';
 import { checkLabel } from './rules/label_check.js';
-import { isPresent } from './rules/labels.js';
-import { isMap, listOf, mapOf } from './document_model.js';
+import { isMap, isPresent, listOf, mapOf } from './document_model.js';
 import { seatLabels } from './rules/seat_plan.js';
 import { dutyLimit } from './rules/teacher_load.js';
 

@@ -76,7 +76,7 @@ TEST_F(ApiTest, SaveWritesChosenFileThenWorkingCopy) {
 
 TEST_F(ApiTest, FailedSaveReportsAndKeepsWorkingCopy) {
   host.answers.push_back({path("missing/a.json")});
-  json reply = api.save_data_dialog(DOCUMENT, "a.json");
+  json reply = api.call("save_data_dialog", {DOCUMENT, "a.json"});
   EXPECT_EQ(reply["success"], false);
   EXPECT_NE(reply["error"].get<std::string>().find("파일"), std::string::npos);
   EXPECT_EQ(api.get_initial_data(), DOCUMENT);  // replaced before the write
@@ -100,13 +100,13 @@ TEST_F(ApiTest, OpenRejectsInvalidFilesAndKeepsDocument) {
     SCOPED_TRACE(text);
     write_file_atomically("bad.json", text);
     host.answers.push_back({path("bad.json")});
-    json reply = api.load_data_dialog();
+    json reply = api.call("load_data_dialog", json::array());
     EXPECT_EQ(reply["success"], false);
     EXPECT_TRUE(reply["error"].is_string());
     EXPECT_EQ(api.get_initial_data(), EMPTY_DATA);
   }
   host.answers.push_back({path("absent.json")});
-  EXPECT_EQ(api.load_data_dialog()["success"], false);
+  EXPECT_EQ(api.call("load_data_dialog", json::array())["success"], false);
   EXPECT_FALSE(fs::exists("timetable_data.json"));
   EXPECT_EQ(api.load_data_dialog(), json::parse(R"({"success": false, "canceled": true})"));
 }
@@ -135,13 +135,13 @@ TEST_F(ApiTest, CheckManualAssignment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(api.check_manual_assignment(doc, c.t_id, "P", c.label_value), c.reply);
+    EXPECT_EQ(api.call("check_manual_assignment", {doc, c.t_id, "P", c.label_value}), c.reply);
   }
   EXPECT_EQ(api.get_initial_data(), EMPTY_DATA);
   EXPECT_EQ(trace.str(), "");
 
   const json without_id = json::parse(R"({"teachers": [{"name": "박"}]})");
-  EXPECT_EQ(api.check_manual_assignment(without_id, "7", "P", "1-1(정)"),
+  EXPECT_EQ(api.call("check_manual_assignment", {without_id, "7", "P", "1-1(정)"}),
             (json{{"valid", false}, {"reason", "검사 중 오류: 교사 정보에 id가 없습니다."}}));
   EXPECT_NE(trace.str().find("교사 정보에 id가 없습니다."), std::string::npos);
 }
@@ -205,7 +205,7 @@ TEST_F(ApiTest, SpreadsheetDialogsCancel) {
 TEST_F(ApiTest, UnreadableWorkbookFailsWithoutTrace) {
   write_file_atomically("roster.xlsx", "not a workbook");
   host.answers.push_back({path("roster.xlsx")});
-  json reply = api.upload_excel();
+  json reply = api.call("upload_excel", json::array());
   EXPECT_EQ(reply["success"], false);
   EXPECT_TRUE(reply["error"].is_string());
   EXPECT_EQ(trace.str(), "");
@@ -216,7 +216,7 @@ TEST_F(ApiTest, FailedExportLeavesTraceAndExistingFile) {
   host.answers.push_back({path("result.xlsx")});
   json bad = DOCUMENT;
   bad["periods"] = json::parse(R"([{"id": "p", "date": "not a date", "name": "1교시"}])");
-  json reply = api.export_excel(bad, "result.xlsx");
+  json reply = api.call("export_excel", {bad, "result.xlsx"});
   EXPECT_EQ(reply["success"], false);
   EXPECT_NE(trace.str(), "");
   EXPECT_EQ(read_file("result.xlsx"), "previous");
@@ -292,7 +292,7 @@ TEST_F(ApiTest, RevalidateCarriesLogsAndShortageOnly) {
 TEST_F(ApiTest, RevalidateFailureIsTracedAndKeepsPagesValidation) {
   json doc = SMALL_SCHOOL;
   doc["config"]["rules"] = "엄격";
-  json reply = api.revalidate(doc);
+  json reply = api.call("revalidate", json::array({doc}));
   EXPECT_EQ(reply["success"], false);
   EXPECT_TRUE(reply["error"].is_string());
   EXPECT_NE(trace.str(), "");

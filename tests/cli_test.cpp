@@ -67,6 +67,34 @@ TEST_F(CliTest, UnreadableDocument) {
   }
 }
 
+// One rule for every command: a file that cannot be written exits 1 with
+// the failure reply alone; a document that cannot be read exits 2.
+TEST_F(CliTest, FailedWritesExitOneAndBrokenDocumentsTwo) {
+  write_file_atomically(file("broken.json"), R"({"teachers": [{"name": "이름뿐"}]})");
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* reply_key;  // the member of the failure reply that explains it
+  };
+  const Case cases[] = {
+      {"assign '" + EXAMPLE + "' --seed 1 --out missing/done.json", 1, "error"},
+      {"assign '" + EXAMPLE + "' --seed 1 --xlsx missing/done.xlsx", 1, "error"},
+      {"export '" + EXAMPLE + "' missing/done.xlsx", 1, "error"},
+      {"template missing/roster.xlsx", 1, "error"},
+      {"check broken.json t1 p1 '1-1(정)'", 2, "reason"},
+      {"validate broken.json", 2, "error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    Outcome o = run(c.arguments);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    const json reply = parse_document(o.out);
+    EXPECT_FALSE(reply.value("success", false) || reply.value("valid", false)) << o.out;
+    EXPECT_TRUE(reply[c.reply_key].is_string()) << o.out;
+  }
+  EXPECT_FALSE(fs::exists(file("missing")));
+}
+
 TEST_F(CliTest, AssignIsReproducibleWithSeedAndReadsStandardInput) {
   Outcome first = run("assign '" + EXAMPLE + "' --seed 42");
   ASSERT_EQ(first.status, 0) << first.err;

@@ -30,6 +30,19 @@ TEST(LabelCases, EveryRowOfTheSharedTable) {
   }
 }
 
+TEST(LabelCases, RoleClassesOfTheSharedTable) {
+  json roles = json::array();
+  for (const RoleClass& role : ROLE_COL) roles.push_back({role.mark, role.column, role.weight_key, role.default_weight});
+  EXPECT_EQ(roles, read_table("roles"));
+}
+
+TEST(LabelCases, EveryDutyOfTheSharedTable) {
+  for (const json& row : read_table("duties")) {
+    SCOPED_TRACE(row.dump());
+    EXPECT_EQ(duty_label(row.at(0)) != nullptr, row.at(1).get<bool>());
+  }
+}
+
 TEST(LabelCases, EveryRuleCheckOfTheSharedTable) {
   const json checks = read_table("checks");
   ASSERT_GT(checks.size(), 10u);

@@ -58,7 +58,7 @@ TEST(Labels, ExampleTable) {
 
 TEST(Labels, RoleColumnsInStatisticsOrder) {
   std::string order;
-  for (const auto& [role, column] : ROLE_COL) order += std::string(role) + ":" + std::string(column) + " ";
+  for (const RoleClass& role : ROLE_COL) order += std::string(role.mark) + ":" + std::string(role.column) + " ";
   EXPECT_EQ(order, "정:main 부:sub 복도:hall 분리:sep 수업:cls 특수:sp ");
 }
 

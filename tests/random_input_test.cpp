@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 #include <unicode/regex.h>
@@ -27,7 +28,10 @@ std::string random_label(std::mt19937& random) {
   return label;
 }
 
-// The hallway pattern as ICU reads it, to hold the hand-written matcher to it.
+// The hallway pattern that parse_label matches by hand, read here by ICU's
+// regex engine to hold the hand-written matcher to it.
+constexpr std::string_view HALLWAY_RE = R"(^(\d+학년\(복도?)(\d*)\)$)";
+
 std::optional<ParsedLabel> hallway_by_regex(const std::string& label) {
   if (!is_valid_utf8(label)) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
@@ -55,7 +59,7 @@ TEST(RandomInput, LabelFunctionsNeverFail) {
       EXPECT_EQ(parsed, *expected);
     }
     std::string_view role = role_key(label);
-    EXPECT_TRUE(std::any_of(ROLE_COL.begin(), ROLE_COL.end(), [&](const auto& entry) { return entry.first == role; }));
+    EXPECT_TRUE(std::any_of(ROLE_COL.begin(), ROLE_COL.end(), [&](const auto& entry) { return entry.mark == role; }));
     EXPECT_EQ(parsed.area.rfind(grade_of(parsed.area), 0), 0u);
     EXPECT_GE(period_num(label), 0);
     EXPECT_LE(check_label(teacher, "P", label, class_subjects, json::object()).size(), 9u);

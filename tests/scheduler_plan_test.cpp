@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "scheduler/candidates.h"
-#include "scheduler/run_tables.h"
+#include "scheduler/run_state.h"
 #include "scheduler/score.h"
 #include "scheduler/slot_plan.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 namespace {
 
 // "name type role subject grade" per slot; subject "-" for the slots that
@@ -112,7 +112,7 @@ TEST(SortScore, WorkedExample) {
 }
 
 TEST(SortScore, RoleCountOfEachSlotRole) {
-  // Counts 1 to 6 in ROLE_CLASSES order tell which one a slot role weighs.
+  // Counts 1 to 6 in ROLE_COL order tell which one a slot role weighs.
   TeacherState state;
   for (std::size_t i = 0; i < state.role_counts.size(); ++i) state.role_counts[i] = static_cast<std::int64_t>(i) + 1;
   const Scoring count = read_scoring(json::parse(R"({"balanceStrategy": "COUNT"})"));
@@ -198,4 +198,4 @@ TEST(DailyLow, FollowsTheLowestCount) {
 }
 
 }  // namespace
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

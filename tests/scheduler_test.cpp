@@ -1,6 +1,7 @@
 #include "scheduler/scheduler.h"
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,28 @@ TEST(RunAlgorithm, LabelsOfEveryRoomKind) {
   }
 }
 
+// The verification judges a "CLASS" absence by the label's area, which every
+// hallway post of a grade shares; the run must keep the teacher off all of
+// them, or it makes a plan that its own check 4 rejects.
+TEST(RunAlgorithm, ClassAbsenceOfTheHallwayAreaCoversEveryPost) {
+  json document = json::parse(R"j({
+    "config": {"grades": [1], "classes": {"1": 1}, "hallways": {"1": 2}, "invigCounts": {"1": {"class": 2}}},
+    "periods": [{"id": "p", "date": "2024-03-04", "name": "1교시"}],
+    "classSubjects": {"p": {"1": "국어"}}})j");
+  for (const char* id : {"t1", "t2", "t3", "t4", "t5"}) {
+    document["teachers"].push_back({{"id", id}, {"name", id}, {"isMain", true}, {"isSub", true}, {"isHallway", true}});
+  }
+  document["teachers"][0]["absences"] = json::parse(R"j({"p": {"type": "CLASS", "target": "1학년(복)"}})j");
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const json result = run_algorithm(document, seed);
+    ASSERT_EQ(result["success"], true) << result.dump();
+    const std::string label = result["assignments"]["t1"].value("p", "");
+    EXPECT_EQ(label.find("학년(복"), std::string::npos) << label;
+    EXPECT_EQ(result["validation"]["verify"]["all_pass"], true) << result["validation"]["verify"].dump();
+  }
+}
+
 TEST(RunAlgorithm, CapacityCheck) {
   struct Case {
     const char* label;
@@ -233,6 +256,9 @@ TEST(RunAlgorithm, ErrorForm) {
        "규칙 'maxConsecutive': 정수로 읽을 수 없는 값입니다: \"두 번\""},
       {"unreadable invigilator count", R"j({"config": {"invigCounts": {"2": {"class": "two"}}}})j",
        "설정 'invigCounts'의 2학년 'class': 정수로 읽을 수 없는 값입니다: \"two\""},
+      {"unreadable invigilator count of a grade in a class period",
+       R"j({"config": {"invigCounts": {"2": {"class": "two"}}}, "classSubjects": {"p2": {"2": "수업"}}})j",
+       "설정 'invigCounts'의 2학년 'class': 정수로 읽을 수 없는 값입니다: \"two\""},
       {"class count as text", R"j({"config": {"classes": {"2": "1"}}})j",
        "설정 'classes'의 2학년 값이 정수가 아닙니다: \"1\""},
       {"unreadable teacher limit", R"j({"teachers": [{"id": "t1", "name": "김하나", "maxPeriods": "3시간"}]})j",
@@ -242,9 +268,9 @@ TEST(RunAlgorithm, ErrorForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    testing::internal::CaptureStdout();
-    const json result = run_algorithm(patched(SOLO, c.patch), 1);
-    const std::string trace = testing::internal::GetCapturedStdout();
+    std::ostringstream traced;
+    const json result = run_algorithm(patched(SOLO, c.patch), 1, &traced);
+    const std::string trace = traced.str();
     EXPECT_EQ(result.dump(), json({{"success", false}, {"error_type", "UNKNOWN"}, {"error", c.error}}).dump());
     EXPECT_NE(trace.find(c.error), std::string::npos) << trace;
   }

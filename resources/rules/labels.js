@@ -30,6 +30,18 @@ export function parseLabel(label) {
   return { area: label, mark: '' };
 }
 
+// The six role classes in statistics column order, as the program's
+// ROLE_COL: the mark roleKey gives, the statistics column, the rules key of
+// the workload weight and its default, and the heading of the column.
+export const ROLE_CLASSES = [
+  { mark: '정', column: 'main', weightKey: 'fatigueMain', defaultWeight: 5, heading: '정' },
+  { mark: '부', column: 'sub', weightKey: 'fatigueSub', defaultWeight: 3, heading: '부' },
+  { mark: '복도', column: 'hall', weightKey: 'fatigueHall', defaultWeight: 2, heading: '복도' },
+  { mark: '분리', column: 'sep', weightKey: 'fatigueSep', defaultWeight: 4, heading: '분리' },
+  { mark: '수업', column: 'cls', weightKey: 'fatigueClass', defaultWeight: 1, heading: '수업' },
+  { mark: '특수', column: 'sp', weightKey: 'fatigueSp', defaultWeight: 4, heading: '특수' },
+];
+
 // The tests of the role class in priority order; a label that meets none
 // is a main invigilator's.
 const ROLE_TESTS = [
@@ -49,6 +61,3 @@ export function roleKey(label) {
 export function gradeOf(text) {
   return LEADING_DIGITS.exec(text)?.[0] ?? '';
 }
-
-// Whether a label stands for a duty: "" and "-" mean none.
-export const isPresent = (label) => typeof label === 'string' && label !== '' && label !== '-';

@@ -5,8 +5,8 @@
 // (src/excel/area_order.h), held in step by tests/room_cases.json.
 
 import { digitsValue } from './digits.js';
-import { isPresent, parseLabel } from './labels.js';
-import { isMap, listOf, mapOf } from '../document_model.js';
+import { parseLabel } from './labels.js';
+import { isMap, isPresent, listOf, mapOf } from '../document_model.js';
 
 const DIGIT_RUNS = /(\p{Nd}+)/u;
 

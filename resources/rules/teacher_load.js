@@ -3,10 +3,10 @@
 // figures of the labels on screen even before a revalidation answers. A copy
 // of the totals of build_stats (src/validator/validator.h).
 
-import { isPresent, roleKey } from './labels.js';
-import { isSet, mapOf, readInt, RULE_DEFAULTS } from '../document_model.js';
+import { ROLE_CLASSES, roleKey } from './labels.js';
+import { isPresent, isSet, mapOf, readInt, RULE_DEFAULTS, TEACHER_LIMIT_OFF } from '../document_model.js';
 
-const WEIGHT_SETTINGS = { 정: 'fatigueMain', 부: 'fatigueSub', 수업: 'fatigueClass', 복도: 'fatigueHall', 분리: 'fatigueSep', 특수: 'fatigueSp' };
+const WEIGHT_SETTINGS = Object.fromEntries(ROLE_CLASSES.map((role) => [role.mark, role.weightKey]));
 
 // The weight of each role class; an unreadable setting counts 0 here, the
 // revalidation reports it.
@@ -33,13 +33,10 @@ export function loadCounter(doc) {
   };
 }
 
-// maxPeriods is off at exactly this value, as it is when not set.
-const LIMIT_OFF_VALUE = 999;
-
 // The most duties a teacher may hold, or Infinity when maxPeriods is not
 // set, unreadable or off. A copy of the limit of the verification's
 // judge_limit (src/validator/verify.cpp).
 export function dutyLimit(teacher) {
   const limit = isSet(teacher.maxPeriods) ? readInt(teacher.maxPeriods) : NaN;
-  return Number.isNaN(limit) || limit === LIMIT_OFF_VALUE ? Infinity : limit;
+  return Number.isNaN(limit) || limit === TEACHER_LIMIT_OFF ? Infinity : limit;
 }

@@ -14,8 +14,8 @@
 
 import { box, button, el, patchChildren, withData } from '../dom.js';
 import { failureNames } from '../failure_marks.js';
-import { gradeOf, isPresent, parseLabel, roleKey } from '../rules/labels.js';
-import { isMap, listOf, mapOf } from '../document_model.js';
+import { gradeOf, parseLabel, roleKey } from '../rules/labels.js';
+import { isMap, isPresent, listOf, mapOf } from '../document_model.js';
 import { dateHeading, periodDays } from '../rules/periods.js';
 import { compareAreas, roomTable } from '../rules/room_table.js';
 import { seatLabels } from '../rules/seat_plan.js';

@@ -5,6 +5,7 @@
 
 import { box, button, el, withData } from '../dom.js';
 import { nameOfMessage } from '../failure_marks.js';
+import { ROLE_CLASSES } from '../rules/labels.js';
 import { isMap, listOf, mapOf } from '../document_model.js';
 import { workloadChart } from './workload_chart.js';
 
@@ -12,12 +13,7 @@ const STAT_COLUMNS = [
   ['name', '성명'],
   ['total', '총'],
   ['workload', '피로도'],
-  ['main', '정'],
-  ['sub', '부'],
-  ['hall', '복도'],
-  ['sep', '분리'],
-  ['cls', '수업'],
-  ['sp', '특수'],
+  ...ROLE_CLASSES.map((role) => [role.column, role.heading]),
 ];
 
 const compareBy = (key) => (a, b) =>

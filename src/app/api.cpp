@@ -33,10 +33,16 @@ json cancel_reply() { return {{"success", false}, {"canceled", true}}; }
 
 json success_reply(const char* key, json value) { return {{"success", true}, {key, std::move(value)}}; }
 
+// A call whose arguments do not fit its operation: a fault of the caller,
+// which no operation answers in its failure shape.
+struct ArgumentError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The argument at `index` of a call's argument list.
 const json& arg(const json& args, std::size_t index) {
   if (!args.is_array() || index >= args.size()) {
-    throw std::runtime_error("인자가 부족합니다 (" + std::to_string(index + 1) + "번째 인자 없음).");
+    throw ArgumentError("인자가 부족합니다 (" + std::to_string(index + 1) + "번째 인자 없음).");
   }
   return args[index];
 }
@@ -44,42 +50,64 @@ const json& arg(const json& args, std::size_t index) {
 std::string text_arg(const json& args, std::size_t index, std::string_view fallback = {}) {
   if (args.is_array() && index >= args.size() && !fallback.empty()) return std::string(fallback);
   const json& value = arg(args, index);
-  if (!value.is_string()) throw std::runtime_error(std::to_string(index + 1) + "번째 인자는 텍스트여야 합니다.");
+  if (!value.is_string()) throw ArgumentError(std::to_string(index + 1) + "번째 인자는 텍스트여야 합니다.");
   return value.get<std::string>();
+}
+
+// An optional seed at `index`: none when the list is shorter or it is null.
+std::optional<std::uint64_t> seed_arg(const json& args, std::size_t index) {
+  if (!args.is_array() || index >= args.size() || args[index].is_null()) return std::nullopt;
+  if (!args[index].is_number_unsigned()) {
+    throw ArgumentError(std::to_string(index + 1) + "번째 인자는 0 이상의 정수여야 합니다.");
+  }
+  return args[index].get<std::uint64_t>();
 }
 
 const json& config_rules(const json& app_data) { return map_or_empty(map_or_empty(app_data, "config"), "rules"); }
 
+// What a caller gets when an operation throws: the exception itself, for the
+// bridge to report; or a reply in the operation's own failure shape, after a
+// trace when the failure tells of a fault rather than of the user's file.
+enum class OnFailure { raise, error_reply, traced_error_reply, traced_check_reply };
+
 struct Operation {
   std::string_view name;
+  OnFailure on_failure;
   json (*run)(Api& api, const json& args);
 };
 
 // Every operation the pages may call, by name. The window operations that
 // give nothing reply with null.
 const Operation OPERATIONS[] = {
-    {"get_initial_data", [](Api& api, const json&) { return api.get_initial_data(); }},
-    {"load_data", [](Api&, const json&) { return Api::load_data(); }},
-    {"save_data_dialog", [](Api& api, const json& a) { return api.save_data_dialog(arg(a, 0), text_arg(a, 1)); }},
-    {"load_data_dialog", [](Api& api, const json&) { return api.load_data_dialog(); }},
-    {"open_document", [](Api& api, const json&) { return api.open_document(); }},
-    {"save_document", [](Api& api, const json& a) { return api.save_document(arg(a, 0), text_arg(a, 1)); }},
-    {"save_document_as", [](Api& api, const json& a) { return api.save_document_as(arg(a, 0), text_arg(a, 1)); }},
-    {"document_path", [](Api& api, const json&) { return json(api.document_path()); }},
-    {"forget_document_path", [](Api& api, const json&) { api.forget_document_path(); return json(); }},
-    {"run_algorithm", [](Api& api, const json& a) { return api.run_algorithm(arg(a, 0)); }},
-    {"revalidate", [](Api& api, const json& a) { return api.revalidate(arg(a, 0)); }},
-    {"check_manual_assignment",
+    {"get_initial_data", OnFailure::raise, [](Api& api, const json&) { return api.get_initial_data(); }},
+    {"load_data", OnFailure::raise, [](Api&, const json&) { return Api::load_data(); }},
+    {"save_data_dialog", OnFailure::error_reply,
+     [](Api& api, const json& a) { return api.save_data_dialog(arg(a, 0), text_arg(a, 1)); }},
+    {"load_data_dialog", OnFailure::error_reply, [](Api& api, const json&) { return api.load_data_dialog(); }},
+    {"open_document", OnFailure::error_reply, [](Api& api, const json&) { return api.open_document(); }},
+    {"save_document", OnFailure::error_reply,
+     [](Api& api, const json& a) { return api.save_document(arg(a, 0), text_arg(a, 1)); }},
+    {"save_document_as", OnFailure::error_reply,
+     [](Api& api, const json& a) { return api.save_document_as(arg(a, 0), text_arg(a, 1)); }},
+    {"document_path", OnFailure::raise, [](Api& api, const json&) { return json(api.document_path()); }},
+    {"forget_document_path", OnFailure::raise, [](Api& api, const json&) { api.forget_document_path(); return json(); }},
+    {"run_algorithm", OnFailure::raise,
+     [](Api& api, const json& a) { return api.run_algorithm(arg(a, 0), seed_arg(a, 1)); }},
+    {"revalidate", OnFailure::traced_error_reply, [](Api& api, const json& a) { return api.revalidate(arg(a, 0)); }},
+    {"check_manual_assignment", OnFailure::traced_check_reply,
      [](Api& api, const json& a) { return api.check_manual_assignment(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)); }},
-    {"download_template", [](Api& api, const json&) { return api.download_template(); }},
-    {"upload_excel", [](Api& api, const json&) { return api.upload_excel(); }},
-    {"export_excel", [](Api& api, const json& a) { return api.export_excel(arg(a, 0), text_arg(a, 1, RESULT_NAME)); }},
-    {"get_resource_path", [](Api& api, const json& a) { return json(api.get_resource_path(text_arg(a, 0))); }},
-    {"minimize_window", [](Api& api, const json&) { api.minimize_window(); return json(); }},
-    {"toggle_maximize", [](Api& api, const json&) { api.toggle_maximize(); return json(); }},
-    {"close_window", [](Api& api, const json&) { api.close_window(); return json(); }},
-    {"get_bounds", [](Api& api, const json&) { return api.get_bounds(); }},
-    {"set_bounds", [](Api& api, const json& a) { api.set_bounds(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)); return json(); }},
+    {"download_template", OnFailure::error_reply, [](Api& api, const json&) { return api.download_template(); }},
+    {"upload_excel", OnFailure::error_reply, [](Api& api, const json&) { return api.upload_excel(); }},
+    {"export_excel", OnFailure::traced_error_reply,
+     [](Api& api, const json& a) { return api.export_excel(arg(a, 0), text_arg(a, 1, RESULT_NAME)); }},
+    {"get_resource_path", OnFailure::raise,
+     [](Api& api, const json& a) { return json(api.get_resource_path(text_arg(a, 0))); }},
+    {"minimize_window", OnFailure::raise, [](Api& api, const json&) { api.minimize_window(); return json(); }},
+    {"toggle_maximize", OnFailure::raise, [](Api& api, const json&) { api.toggle_maximize(); return json(); }},
+    {"close_window", OnFailure::raise, [](Api& api, const json&) { api.close_window(); return json(); }},
+    {"get_bounds", OnFailure::raise, [](Api& api, const json&) { return api.get_bounds(); }},
+    {"set_bounds", OnFailure::raise,
+     [](Api& api, const json& a) { api.set_bounds(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)); return json(); }},
 };
 
 }  // namespace
@@ -89,26 +117,30 @@ Api::Api(Host& host, std::ostream& trace, json data, std::optional<fs::path> wor
 
 json Api::load_data() { return read_working_copy(fs::path(WORKING_COPY)); }
 
-json Api::call(std::string_view name, const json& args) {
+json Api::call(std::string_view name, const json& args) { return answer(name, args).value; }
+
+Api::Reply Api::answer(std::string_view name, const json& args) {
   auto it = std::find_if(std::begin(OPERATIONS), std::end(OPERATIONS),
                          [&](const Operation& op) { return op.name == name; });
   if (it == std::end(OPERATIONS)) throw std::runtime_error("알 수 없는 작업입니다: " + std::string(name));
-  return it->run(*this, args);
+  try {
+    return {it->run(*this, args), false};
+  } catch (const ArgumentError&) {
+    throw;
+  } catch (const std::exception& e) {
+    if (it->on_failure == OnFailure::raise) throw;
+    if (it->on_failure != OnFailure::error_reply) trace_ << "오류: " << e.what() << std::endl;
+    if (it->on_failure == OnFailure::traced_check_reply) {
+      return {{{"valid", false}, {"reason", std::string("검사 중 오류: ") + e.what()}}, true};
+    }
+    return {{{"success", false}, {"error", e.what()}}, true};
+  }
 }
 
 std::vector<std::string_view> Api::operation_names() {
   std::vector<std::string_view> names;
   for (const Operation& op : OPERATIONS) names.push_back(op.name);
   return names;
-}
-
-json Api::guarded(bool traced, const std::function<json()>& work) {
-  try {
-    return work();
-  } catch (const std::exception& e) {
-    if (traced) trace_ << "오류: " << e.what() << std::endl;
-    return {{"success", false}, {"error", e.what()}};
-  }
 }
 
 void Api::write_json(const fs::path& path, const json& data) const {
@@ -118,47 +150,43 @@ void Api::write_json(const fs::path& path, const json& data) const {
 json Api::save_data_dialog(const json& data, const std::string& default_filename) {
   std::vector<std::string> paths = host_.ask_save(default_filename, JSON_TYPES);
   if (paths.empty()) return cancel_reply();
-  return guarded(false, [&] { return write_document(paths.front(), data, false); });
+  return write_document(paths.front(), data, false);
 }
 
 json Api::load_data_dialog() {
   std::vector<std::string> paths = host_.ask_open(JSON_TYPES);
   if (paths.empty()) return cancel_reply();
-  return guarded(false, [&] {
-    data_ = parse_document(read_file(path_from_utf8(paths.front())));
-    if (working_copy_) write_json(*working_copy_, data_);
-    return success_reply("data", data_);
-  });
+  data_ = parse_document(read_file(path_from_utf8(paths.front())));
+  if (working_copy_) write_json(*working_copy_, data_);
+  return success_reply("data", data_);
 }
 
 json Api::open_document() {
   std::vector<std::string> paths = host_.ask_open(JSON_TYPES);
   if (paths.empty()) return cancel_reply();
-  return guarded(false, [&] {
-    const std::string& path = paths.front();
-    const std::string name = utf8_of(path_from_utf8(path).filename());
-    json document = parse_document(read_file(path_from_utf8(path)));
-    if (!document.is_object()) {
-      throw std::runtime_error("'" + name + "' 파일은 프로젝트 문서가 아닙니다. 프로젝트 문서는 { }로 묶인 JSON 객체입니다.");
-    }
-    if (working_copy_) write_json(*working_copy_, document);
-    data_ = std::move(document);
-    keep_document_path(path);
-    json reply = {{"success", true}, {"data", data_}, {"path", path}};
-    const bool has_document_key =
-        std::any_of(EMPTY_DATA.items().begin(), EMPTY_DATA.items().end(),
-                    [&](const auto& item) { return data_.contains(item.key()); });
-    if (!has_document_key) {
-      reply["warning"] = "'" + name + "' 파일에는 설정, 교사, 시간표, 배정이 하나도 없어 빈 프로젝트로 열었습니다.";
-    }
-    return reply;
-  });
+  const std::string& path = paths.front();
+  const std::string name = utf8_of(path_from_utf8(path).filename());
+  json document = parse_document(read_file(path_from_utf8(path)));
+  if (!document.is_object()) {
+    throw std::runtime_error("'" + name + "' 파일은 프로젝트 문서가 아닙니다. 프로젝트 문서는 { }로 묶인 JSON 객체입니다.");
+  }
+  if (working_copy_) write_json(*working_copy_, document);
+  data_ = std::move(document);
+  keep_document_path(path);
+  json reply = {{"success", true}, {"data", data_}, {"path", path}};
+  const bool has_document_key =
+      std::any_of(EMPTY_DATA.items().begin(), EMPTY_DATA.items().end(),
+                  [&](const auto& item) { return data_.contains(item.key()); });
+  if (!has_document_key) {
+    reply["warning"] = "'" + name + "' 파일에는 설정, 교사, 시간표, 배정이 하나도 없어 빈 프로젝트로 열었습니다.";
+  }
+  return reply;
 }
 
 json Api::save_document(const json& data, const std::string& default_filename) {
   const std::string path = document_path();
   if (path.empty()) return save_document_as(data, default_filename);
-  return guarded(false, [&] { return write_document(path, data, true); });
+  return write_document(path, data, true);
 }
 
 json Api::save_document_as(const json& data, const std::string& default_filename) {
@@ -167,7 +195,7 @@ json Api::save_document_as(const json& data, const std::string& default_filename
       folder.empty() ? default_filename : utf8_of(path_from_utf8(folder) / path_from_utf8(default_filename));
   std::vector<std::string> paths = host_.ask_save(proposed, JSON_TYPES);
   if (paths.empty()) return cancel_reply();
-  return guarded(false, [&] { return write_document(paths.front(), data, true); });
+  return write_document(paths.front(), data, true);
 }
 
 std::string Api::document_path() const { return host_.setting(DOCUMENT_PATH); }
@@ -189,7 +217,7 @@ void Api::keep_document_path(const std::string& path) {
 
 json Api::run_algorithm(const json& app_data, std::optional<std::uint64_t> seed) {
   data_ = app_data;
-  json result = gamdok::run_algorithm(app_data, seed);
+  json result = gamdok::run_algorithm(app_data, seed, &trace_);
   const json* validation = find(result, "validation");
   if (data_.is_object() && (is_set(result, "success") || is_set(validation))) data_["validation"] = *validation;
   return result;
@@ -197,68 +225,57 @@ json Api::run_algorithm(const json& app_data, std::optional<std::uint64_t> seed)
 
 json Api::revalidate(const json& app_data) {
   data_ = app_data;
-  return guarded(true, [&] {
-    const json& previous = map_or_empty(app_data, "validation");
-    json validation = summarize(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"),
-                                map_or_empty(app_data, "assignments"), map_or_empty(app_data, "classSubjects"),
-                                config_rules(app_data), map_or_empty(app_data, "config"),
-                                list_or_empty(previous, "logs"), is_set(previous, "shortage"));
-    data_["validation"] = validation;
-    return success_reply("validation", std::move(validation));
-  });
+  const json& previous = map_or_empty(app_data, "validation");
+  json validation = summarize(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"),
+                              map_or_empty(app_data, "assignments"), map_or_empty(app_data, "classSubjects"),
+                              config_rules(app_data), map_or_empty(app_data, "config"),
+                              list_or_empty(previous, "logs"), is_set(previous, "shortage"));
+  data_["validation"] = validation;
+  return success_reply("validation", std::move(validation));
 }
 
 json Api::check_manual_assignment(const json& app_data, const json& t_id, const json& p_id, const json& label) {
-  try {
-    if (!is_set(&label) || label == "-") return {{"valid", true}};
-    if (!label.is_string()) throw std::runtime_error("배정 라벨은 텍스트여야 합니다.");
-    if (!p_id.is_string()) throw std::runtime_error("교시 ID는 텍스트여야 합니다.");
-    const json& teachers = list_or_empty(app_data, "teachers");
-    auto teacher = std::find_if(teachers.begin(), teachers.end(), [&](const json& t) {
-      const json* id = find(t, "id");
-      if (id == nullptr) throw std::runtime_error("교사 정보에 id가 없습니다.");
-      return *id == t_id;
-    });
-    if (teacher == teachers.end()) return {{"valid", false}, {"reason", "교사를 찾을 수 없습니다."}};
+  if (!is_set(&label) || label == "-") return {{"valid", true}};
+  if (!label.is_string()) throw std::runtime_error("배정 라벨은 텍스트여야 합니다.");
+  if (!p_id.is_string()) throw std::runtime_error("교시 ID는 텍스트여야 합니다.");
+  const json& teachers = list_or_empty(app_data, "teachers");
+  auto teacher = std::find_if(teachers.begin(), teachers.end(), [&](const json& t) {
+    const json* id = find(t, "id");
+    if (id == nullptr) throw std::runtime_error("교사 정보에 id가 없습니다.");
+    return *id == t_id;
+  });
+  if (teacher == teachers.end()) return {{"valid", false}, {"reason", "교사를 찾을 수 없습니다."}};
 
-    std::vector<Problem> problems = check_label(*teacher, p_id.get_ref<const std::string&>(),
-                                                label.get_ref<const std::string&>(),
-                                                map_or_empty(app_data, "classSubjects"), config_rules(app_data));
-    if (problems.empty()) return {{"valid", true}};
-    std::string reason;
-    for (const Problem& problem : problems) {
-      if (!reason.empty()) reason += '\n';
-      reason += problem.message;
-    }
-    return {{"valid", false}, {"reason", reason}};
-  } catch (const std::exception& e) {
-    trace_ << "오류: " << e.what() << std::endl;
-    return {{"valid", false}, {"reason", std::string("검사 중 오류: ") + e.what()}};
+  std::vector<Problem> problems = check_label(*teacher, p_id.get_ref<const std::string&>(),
+                                              label.get_ref<const std::string&>(),
+                                              map_or_empty(app_data, "classSubjects"), config_rules(app_data));
+  if (problems.empty()) return {{"valid", true}};
+  std::string reason;
+  for (const Problem& problem : problems) {
+    if (!reason.empty()) reason += '\n';
+    reason += problem.message;
   }
+  return {{"valid", false}, {"reason", reason}};
 }
 
 json Api::download_template() {
   std::vector<std::string> paths = host_.ask_save(TEMPLATE_NAME, XLSX_TYPES);
   if (paths.empty()) return cancel_reply();
-  return guarded(false, [&] {
-    write_template(path_from_utf8(paths.front()), host_.program_dir() / SAMPLE_FILE);
-    return success_reply("path", paths.front());
-  });
+  write_template(path_from_utf8(paths.front()), host_.program_dir() / SAMPLE_FILE);
+  return success_reply("path", paths.front());
 }
 
 json Api::upload_excel() {
   std::vector<std::string> paths = host_.ask_open(XLSX_TYPES);
   if (paths.empty()) return cancel_reply();
-  return guarded(false, [&] { return success_reply("teachers", read_teachers(path_from_utf8(paths.front()))); });
+  return success_reply("teachers", read_teachers(path_from_utf8(paths.front())));
 }
 
 json Api::export_excel(const json& app_data, const std::string& default_filename) {
   std::vector<std::string> paths = host_.ask_save(default_filename, XLSX_TYPES);
   if (paths.empty()) return cancel_reply();
-  return guarded(true, [&] {
-    write_result(app_data, path_from_utf8(paths.front()));
-    return success_reply("path", paths.front());
-  });
+  write_result(app_data, path_from_utf8(paths.front()));
+  return success_reply("path", paths.front());
 }
 
 std::string Api::get_resource_path(const std::string& relative_path) const {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,7 +23,8 @@ class Api {
   // The working copy's name, relative to the current directory.
   static constexpr std::string_view WORKING_COPY = "timetable_data.json";
 
-  // Starts from `data`. Diagnostic traces of caught failures go to `trace`.
+  // Starts from `data`. Diagnostic traces of caught failures, the
+  // scheduler's included, go to `trace`.
   // Documents saved or opened through the dialogs are also written to
   // `working_copy`; a caller without a working copy passes nullopt.
   Api(Host& host, std::ostream& trace, json data,
@@ -34,15 +34,28 @@ class Api {
   // Throws std::runtime_error when the working copy cannot be read or parsed.
   static json load_data();
 
-  // Calls the operation `name` with `args`, a JSON list of its arguments.
-  // Returns the reply. Throws std::runtime_error for an unknown operation,
-  // missing arguments, and the failures an operation does not guard.
+  // What an operation answered, and whether that is its failure reply.
+  struct Reply {
+    json value;
+    bool failed;
+  };
+
+  // Calls the operation `name` with `args`, a JSON list of its arguments,
+  // and returns its reply. This is the one place where failures become
+  // replies: an operation that throws answers in the failure shape its row
+  // of the operations table names, or the exception goes on to the caller.
+  // Throws std::runtime_error for an unknown operation and for arguments
+  // that do not fit it.
   json call(std::string_view name, const json& args);
+
+  // call(), telling a failure reply from an answer.
+  Reply answer(std::string_view name, const json& args);
 
   // Names of every operation that call() knows, in table order.
   static std::vector<std::string_view> operation_names();
 
-  // Document operations.
+  // Document operations. The members below throw std::runtime_error on
+  // failure; call() turns that into the operation's failure reply.
   json get_initial_data() const { return data_; }
   json save_data_dialog(const json& data, const std::string& default_filename);
   json load_data_dialog();
@@ -85,9 +98,6 @@ class Api {
   void set_bounds(const json& x, const json& y, const json& w, const json& h);
 
  private:
-  // Runs `work` and turns any exception it throws into the failure reply,
-  // after writing a trace when `traced`.
-  json guarded(bool traced, const std::function<json()>& work);
   void write_json(const std::filesystem::path& path, const json& data) const;
   // Makes `data` the current document and writes it to `path`, then to the
   // working copy; keeps `path` as the document's file when `keep_path`.

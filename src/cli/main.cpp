@@ -2,13 +2,18 @@
 // carries the reply of the operation alone, in the document text form;
 // help, errors and diagnostic traces go to standard error. The working copy
 // is never read or written.
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/api.h"
@@ -19,34 +24,18 @@
 namespace gamdok {
 namespace {
 
-constexpr const char* USAGE = R"(사용법: gamdok-cli 명령 [인자...]
-
-명령:
-  assign DOC [--seed N] [--tries N] [--out OUT.json] [--xlsx BOOK.xlsx]
-      자동 배정을 실행합니다. --tries N: N번까지 시도해 가장 좋은 결과를 고릅니다.
-      --out: 배정 결과와 검증을 넣은 문서를 저장합니다. --xlsx: 결과 엑셀을 저장합니다.
-      종료 코드: 0 성공, 1 인원 부족 또는 오류, 2 사용법 오류 또는 읽을 수 없는 문서
-  validate DOC
-      통계와 검증을 다시 계산합니다. 종료 코드: 0 모든 검증 통과, 1 검증 실패, 2 오류
-  check DOC TEACHER_ID PERIOD_ID LABEL
-      한 교사에게 한 교시의 배정 라벨을 줄 수 있는지 검사합니다. 종료 코드: 0 가능, 1 불가, 2 사용법 오류
-  export DOC BOOK.xlsx     결과 엑셀을 저장합니다.
-  template BOOK.xlsx       교사 명단 양식을 저장합니다.
-  import BOOK.xlsx         교사 명단 엑셀을 읽습니다.
-      종료 코드: 0 성공, 2 실패
-  bridge [--working-copy]
-      표준 입력의 요청을 한 줄에 하나씩 받아 응답을 한 줄에 하나씩 씁니다.
-      요청: {"id": 1, "op": "run_algorithm", "args": [...], "answers": [["파일 경로"]]}
-      --working-copy: 현재 폴더의 timetable_data.json을 프로그램처럼 읽고 씁니다.
-
-DOC 자리에 - 를 쓰면 표준 입력에서 문서를 읽습니다.
-)";
+// The exit statuses, the same for every command.
+enum Status : int {
+  DONE = 0,
+  REFUSED = 1,     // a shortage, a failed check or verification, or a file that could not be written
+  UNREADABLE = 2,  // a usage error, or a document or workbook that cannot be read
+};
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Raised for a document that cannot be read; exits with status 2.
+// Raised for a document that cannot be read; exits with UNREADABLE.
 struct InputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -76,21 +65,25 @@ std::uint64_t read_count(const std::string& option, const std::string& text) {
 struct Arguments {
   std::vector<std::string> positional;
   std::optional<std::string> seed, tries, out, xlsx;
+  bool working_copy = false;
 };
 
-Arguments parse_arguments(const std::vector<std::string>& args, bool with_options) {
+Arguments parse_arguments(const std::vector<std::string>& args, std::string_view options) {
   Arguments parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    std::optional<std::string>* option = nullptr;
-    if (with_options) {
-      if (a == "--seed") option = &parsed.seed;
-      if (a == "--tries") option = &parsed.tries;
-      if (a == "--out") option = &parsed.out;
-      if (a == "--xlsx") option = &parsed.xlsx;
+    const bool known = a.size() > 2 && a.starts_with("--") && options.find(a) != std::string_view::npos;
+    if (known && a == "--working-copy") {
+      parsed.working_copy = true;
+      continue;
     }
+    std::optional<std::string>* option = nullptr;
+    if (known && a == "--seed") option = &parsed.seed;
+    if (known && a == "--tries") option = &parsed.tries;
+    if (known && a == "--out") option = &parsed.out;
+    if (known && a == "--xlsx") option = &parsed.xlsx;
     if (option == nullptr) {
-      if (a.size() > 1 && a.rfind("--", 0) == 0) throw UsageError("알 수 없는 옵션입니다: " + a);
+      if (a.size() > 1 && a.starts_with("--")) throw UsageError("알 수 없는 옵션입니다: " + a);
       parsed.positional.push_back(a);
       continue;
     }
@@ -100,9 +93,24 @@ Arguments parse_arguments(const std::vector<std::string>& args, bool with_option
   return parsed;
 }
 
-void expect_count(const Arguments& args, std::size_t count) {
-  if (args.positional.size() != count) throw UsageError("인자의 개수가 맞지 않습니다.");
-}
+// What a command works with: the bridge, its dialogs' answers, and where the
+// reply goes.
+struct Session {
+  Api& api;
+  CliHost& host;
+  std::ostream& out;
+
+  // Calls `op`, the dialog answering with `file` when given, and writes the
+  // reply. Returns the reply, or nullopt after writing a failure reply.
+  std::optional<json> call(std::string_view op, const json& args, const std::string* file = nullptr) {
+    host.answers.clear();
+    if (file != nullptr) host.answers.push_back({*file});
+    Api::Reply reply = api.answer(op, args);
+    out << to_document_text(reply.value) << '\n';
+    if (reply.failed) return std::nullopt;
+    return std::move(reply.value);
+  }
+};
 
 std::size_t failing_checks(const json& result) {
   std::size_t failing = 0;
@@ -120,8 +128,9 @@ bool better(const json& a, const json& b) {
   return key(a) < key(b);
 }
 
-int assign(Api& api, CliHost& host, const Arguments& args, std::ostream& out) {
-  expect_count(args, 1);
+// The run's result, or, when --out or --xlsx cannot be written, the failure
+// reply of that write alone.
+int assign(Session& s, const Arguments& args) {
   const std::uint64_t tries = args.tries ? read_count("--tries", *args.tries) : 1;
   if (tries == 0) throw UsageError("--tries 값은 1 이상이어야 합니다.");
   const std::uint64_t base = args.seed ? read_count("--seed", *args.seed) : std::random_device()();
@@ -130,95 +139,130 @@ int assign(Api& api, CliHost& host, const Arguments& args, std::ostream& out) {
   std::optional<json> best;
   json last;
   for (std::uint64_t i = 0; i < tries; ++i) {
-    last = api.run_algorithm(document, base + i);
+    last = s.api.call("run_algorithm", {document, base + i});
     if (last["success"] == true && (!best || better(last, *best))) best = last;
   }
-  const json& result = best ? *best : last;
-  out << to_document_text(result) << '\n';
-  if (!best) return 1;
-
-  document["assignments"] = result["assignments"];
-  document["validation"] = result["validation"];
-  if (args.out) write_file_atomically(path_from_utf8(*args.out), to_document_text(document));
-  if (args.xlsx) {
-    host.answers = {{*args.xlsx}};
-    json exported = api.export_excel(document, *args.xlsx);
-    if (exported["success"] != true) {
-      std::cerr << "엑셀 저장 실패: " << exported["error"].get<std::string>() << '\n';
-      return 1;
-    }
+  if (!best) {
+    s.out << to_document_text(last) << '\n';
+    return REFUSED;
   }
-  return 0;
+
+  document["assignments"] = (*best)["assignments"];
+  document["validation"] = (*best)["validation"];
+  std::ostringstream writes;
+  Session quiet{s.api, s.host, writes};
+  if (args.out && !quiet.call("save_data_dialog", {document, *args.out}, &*args.out)) {
+    s.out << writes.str();
+    return REFUSED;
+  }
+  if (args.xlsx && !quiet.call("export_excel", {document, *args.xlsx}, &*args.xlsx)) {
+    s.out << writes.str();
+    return REFUSED;
+  }
+  s.out << to_document_text(*best) << '\n';
+  return DONE;
+}
+
+int validate(Session& s, const Arguments& args) {
+  std::optional<json> reply = s.call("revalidate", json::array({read_document(args.positional[0])}));
+  if (!reply) return UNREADABLE;
+  return (*reply)["validation"]["verify"]["all_pass"] == true ? DONE : REFUSED;
+}
+
+int check(Session& s, const Arguments& args) {
+  const std::vector<std::string>& p = args.positional;
+  std::optional<json> reply = s.call("check_manual_assignment", {read_document(p[0]), p[1], p[2], p[3]});
+  if (!reply) return UNREADABLE;
+  return (*reply)["valid"] == true ? DONE : REFUSED;
+}
+
+int export_workbook(Session& s, const Arguments& args) {
+  const std::vector<std::string>& p = args.positional;
+  return s.call("export_excel", {read_document(p[0]), p[1]}, &p[1]) ? DONE : REFUSED;
+}
+
+int write_template(Session& s, const Arguments& args) {
+  return s.call("download_template", json::array(), &args.positional[0]) ? DONE : REFUSED;
+}
+
+int import_roster(Session& s, const Arguments& args) {
+  return s.call("upload_excel", json::array(), &args.positional[0]) ? DONE : UNREADABLE;
+}
+
+int bridge(Session& s, const Arguments& args) {
+  if (!args.working_copy) return serve_bridge(s.api, s.host, std::cin, s.out);
+  Api api(s.host, std::cerr, Api::load_data());
+  return serve_bridge(api, s.host, std::cin, s.out);
+}
+
+struct Command {
+  std::string_view name;
+  std::string_view synopsis;     // the arguments, options included
+  std::size_t positional;        // how many positional arguments it takes
+  std::string_view help;         // what it does, lines indented by six blanks
+  std::string_view statuses;     // what DONE, REFUSED and UNREADABLE mean for it
+  int (*run)(Session&, const Arguments&);
+};
+
+constexpr std::array<Command, 7> COMMANDS = {{
+    {"assign", "DOC [--seed N] [--tries N] [--out OUT.json] [--xlsx BOOK.xlsx]", 1,
+     "      자동 배정을 실행합니다. --tries N: N번까지 시도해 가장 좋은 결과를 고릅니다.\n"
+     "      --out: 배정 결과와 검증을 넣은 문서를 저장합니다. --xlsx: 결과 엑셀을 저장합니다.\n",
+     "0 성공, 1 인원 부족·배정 오류 또는 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서", assign},
+    {"validate", "DOC", 1, "      통계와 검증을 다시 계산합니다.\n",
+     "0 모든 검증 통과, 1 검증 실패, 2 사용법 오류 또는 읽을 수 없는 문서", validate},
+    {"check", "DOC TEACHER_ID PERIOD_ID LABEL", 4, "      한 교사에게 한 교시의 배정 라벨을 줄 수 있는지 검사합니다.\n",
+     "0 가능, 1 불가, 2 사용법 오류 또는 읽을 수 없는 문서", check},
+    {"export", "DOC BOOK.xlsx", 2, "      결과 엑셀을 저장합니다.\n",
+     "0 성공, 1 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서", export_workbook},
+    {"template", "BOOK.xlsx", 1, "      교사 명단 양식을 저장합니다.\n", "0 성공, 1 저장 실패, 2 사용법 오류", write_template},
+    {"import", "BOOK.xlsx", 1, "      교사 명단 엑셀을 읽습니다.\n", "0 성공, 2 사용법 오류 또는 읽을 수 없는 엑셀",
+     import_roster},
+    {"bridge", "[--working-copy]", 0,
+     "      표준 입력의 요청을 한 줄에 하나씩 받아 응답을 한 줄에 하나씩 씁니다.\n"
+     "      요청: {\"id\": 1, \"op\": \"run_algorithm\", \"args\": [...], \"answers\": [[\"파일 경로\"]]}\n"
+     "      --working-copy: 현재 폴더의 timetable_data.json을 프로그램처럼 읽고 씁니다.\n",
+     "0 입력을 끝까지 읽음", bridge},
+}};
+
+std::string usage() {
+  std::string text = "사용법: gamdok-cli 명령 [인자...]\n\n명령:\n";
+  for (const Command& command : COMMANDS) {
+    text.append("  ").append(command.name).append(" ").append(command.synopsis).append("\n");
+    text.append(command.help).append("      종료 코드: ").append(command.statuses).append("\n");
+  }
+  text += "\nbridge 요청의 작업(op):";
+  for (std::string_view name : Api::operation_names()) text.append(" ").append(name);
+  text += "\n\nDOC 자리에 - 를 쓰면 표준 입력에서 문서를 읽습니다.\n";
+  return text;
 }
 
 int run(const std::vector<std::string>& argv, std::ostream& out) {
   if (argv.empty() || argv[0] == "help" || argv[0] == "--help" || argv[0] == "-h") {
-    std::cerr << USAGE;
-    return argv.empty() ? 2 : 0;
+    std::cerr << usage();
+    return argv.empty() ? UNREADABLE : DONE;
   }
-  const std::string& command = argv[0];
-  const std::vector<std::string> rest(argv.begin() + 1, argv.end());
+  auto command = std::find_if(COMMANDS.begin(), COMMANDS.end(), [&](const Command& c) { return c.name == argv[0]; });
+  if (command == COMMANDS.end()) throw UsageError("알 수 없는 명령입니다: " + argv[0]);
+  const Arguments args = parse_arguments({argv.begin() + 1, argv.end()}, command->synopsis);
+  if (args.positional.size() != command->positional) throw UsageError("인자의 개수가 맞지 않습니다.");
+
   CliHost host;
-  if (command == "bridge") {
-    if (!rest.empty() && rest != std::vector<std::string>{"--working-copy"}) throw UsageError("bridge 명령의 인자가 맞지 않습니다.");
-    if (rest.empty()) {
-      Api api(host, std::cerr, EMPTY_DATA, std::nullopt);
-      return serve_bridge(api, host, std::cin, out);
-    }
-    Api api(host, std::cerr, Api::load_data());
-    return serve_bridge(api, host, std::cin, out);
-  }
-
-  const Arguments args = parse_arguments(rest, command == "assign");
   Api api(host, std::cerr, EMPTY_DATA, std::nullopt);
-  if (command == "assign") return assign(api, host, args, out);
-
-  // The one dialog of a spreadsheet command answers with the workbook named
-  // last on the line.
-  if (!args.positional.empty()) host.answers.push_back({args.positional.back()});
-
-  json reply;
-  int status = 2;
-  if (command == "validate") {
-    expect_count(args, 1);
-    reply = api.revalidate(read_document(args.positional[0]));
-    status = reply["success"] != true ? 2 : reply["validation"]["verify"]["all_pass"] == true ? 0 : 1;
-  } else if (command == "check") {
-    expect_count(args, 4);
-    reply = api.check_manual_assignment(read_document(args.positional[0]), args.positional[1], args.positional[2],
-                                        args.positional[3]);
-    status = reply["valid"] == true ? 0 : 1;
-  } else if (command == "export") {
-    expect_count(args, 2);
-    reply = api.export_excel(read_document(args.positional[0]), args.positional[1]);
-  } else if (command == "template") {
-    expect_count(args, 1);
-    reply = api.download_template();
-  } else if (command == "import") {
-    expect_count(args, 1);
-    reply = api.upload_excel();
-  } else {
-    throw UsageError("알 수 없는 명령입니다: " + command);
-  }
-  if (command == "export" || command == "template" || command == "import") status = reply["success"] == true ? 0 : 2;
-  out << to_document_text(reply) << '\n';
-  return status;
+  Session session{api, host, out};
+  return command->run(session, args);
 }
 
 }  // namespace
 }  // namespace gamdok
 
 int main(int argc, char** argv) {
-  // Replies go to standard output; everything the modules print there as a
-  // diagnostic is sent to standard error instead.
-  std::ostream reply_out(std::cout.rdbuf());
-  std::cout.rdbuf(std::cerr.rdbuf());
   try {
-    return gamdok::run(std::vector<std::string>(argv + 1, argv + argc), reply_out);
+    return gamdok::run(std::vector<std::string>(argv + 1, argv + argc), std::cout);
   } catch (const gamdok::UsageError& e) {
-    std::cerr << "오류: " << e.what() << "\n\n" << gamdok::USAGE;
+    std::cerr << "오류: " << e.what() << "\n\n" << gamdok::usage();
   } catch (const std::exception& e) {
     std::cerr << "오류: " << e.what() << '\n';
   }
-  return 2;
+  return gamdok::UNREADABLE;
 }

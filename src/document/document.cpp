@@ -375,6 +375,12 @@ const std::string* find_text(const json& record, std::string_view key) {
   return value != nullptr && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
 }
 
+const std::string* duty_label(const json& value) {
+  if (!value.is_string()) return nullptr;
+  const std::string& label = value.get_ref<const std::string&>();
+  return label.empty() || label == "-" ? nullptr : &label;
+}
+
 std::string format_number(double x) {
   if (std::isnan(x)) return "NaN";
   if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";

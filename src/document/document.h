@@ -71,6 +71,19 @@ std::optional<std::string> key_text(const json& value);
 // null, a number...). Never fails: a value that is no text equals no text.
 const std::string* find_text(const json& record, std::string_view key);
 
+// maxConsecutive and maxDailyDiff are off at this value and above.
+inline constexpr std::int64_t FAIRNESS_OFF = 99;
+
+// A teacher's maxPeriods is off at this value, which also stands for a
+// maxPeriods that is not set or reads as 0.
+inline constexpr std::int64_t TEACHER_LIMIT_OFF = 999;
+
+// The duty rule of `assignments`: a stored value records a duty when it is
+// text other than "" and "-". Returns that text, nullptr for every other
+// value. Never fails; each reader decides for itself what to make of a value
+// that is neither a duty nor empty.
+const std::string* duty_label(const json& value);
+
 // --- Text form -----------------------------------------------------------
 
 // Shortest decimal text that reads back as `x`: fixed notation with at least

@@ -26,8 +26,13 @@ using excel::Sheet;
 constexpr excel::SheetLook TEACHER_LOOK = {2, 0xFCE4D6, false, true};
 constexpr excel::SheetLook CLASS_LOOK = {2, 0xFCE4D6, true, true};
 
-// The counts follow ROLE_COL, whose order is that of these headings.
-constexpr std::array<std::string_view, 9> TEACHER_HEADINGS = {"순", "성명", "총", "정", "부", "복", "분", "수", "특"};
+// The headings of the per-teacher sheet before the periods: number, name,
+// total, then one count per role class in ROLE_COL order.
+constexpr std::array<std::string_view, 3 + ROLE_COL.size()> TEACHER_HEADINGS = [] {
+  std::array<std::string_view, 3 + ROLE_COL.size()> headings = {"순", "성명", "총"};
+  for (std::size_t i = 0; i < ROLE_COL.size(); ++i) headings[3 + i] = ROLE_COL[i].heading;
+  return headings;
+}();
 constexpr std::size_t FIXED_COLUMNS = TEACHER_HEADINGS.size();
 
 // Indexed by std::chrono::weekday::c_encoding(), which gives 0 for Sunday.
@@ -131,13 +136,6 @@ const std::string* label_text(const json& label, const std::string& period_id) {
   return &label.get_ref<const std::string&>();
 }
 
-bool is_duty(const std::string& label) { return !label.empty() && label != "-"; }
-
-std::size_t role_column(std::string_view role) {
-  auto it = std::find_if(ROLE_COL.begin(), ROLE_COL.end(), [&](const auto& entry) { return entry.first == role; });
-  return static_cast<std::size_t>(it - ROLE_COL.begin());
-}
-
 const json& labels_of(const json& assignments, const json& teacher_id) {
   static const json NO_LABELS = json::object();
   return teacher_id.is_string() ? map_or_empty(assignments, teacher_id.get_ref<const std::string&>()) : NO_LABELS;
@@ -163,7 +161,7 @@ std::vector<CellData> teacher_row(const json& teacher, std::size_t number, const
       period_cells.emplace_back();
       continue;
     }
-    if (is_duty(*label)) ++counts[role_column(role_key(*label))];
+    if (duty_label(*stored) != nullptr) ++counts[role_class_index(role_key(*label))];
     period_cells.emplace_back(*label);
   }
 
@@ -224,7 +222,7 @@ std::vector<Area> areas_in_order(const json& app_data) {
     std::string name = key_text(*find(*teacher->second, "name")).value_or("");
     for (const auto& [period_id, stored] : labels.items()) {
       const std::string* label = label_text(stored, period_id);
-      if (label == nullptr || !is_duty(*label)) continue;
+      if (label == nullptr || duty_label(stored) == nullptr) continue;
       ParsedLabel parsed = parse_label(*label);
       auto [it, added] = area_index.emplace(parsed.area, areas.size());
       if (added) areas.push_back({parsed.area, {}});

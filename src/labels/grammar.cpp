@@ -44,8 +44,8 @@ std::string without_closing(std::string_view text) {
   return out;
 }
 
-// Matches HALLWAY_RE: digits, "학년(복", an optional "도", digits, and a ")"
-// that ends the label. On a match sets the area (everything up to "복" or
+// Matches ^(\d+학년\(복도?)(\d*)\)$ without a regex engine: digits,
+// "학년(복", an optional "도", digits, and a ")" that ends the label. On a match sets the area (everything up to "복" or
 // "복도", then ")") and the post number.
 bool match_hallway(std::string_view label, ParsedLabel& parsed) {
   std::size_t i = skip_digits(label, 0);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,18 +24,32 @@ struct ParsedLabel {
   bool operator==(const ParsedLabel&) const = default;
 };
 
-// The hallway pattern, matched by parse_label without a regex engine.
-inline constexpr std::string_view HALLWAY_RE = R"(^(\d+학년\(복도?)(\d*)\)$)";
+// One role class: what the program knows of it, in one place.
+struct RoleClass {
+  std::string_view mark;          // the role class as role_key gives it
+  std::string_view column;        // its statistics column
+  std::string_view weight_key;    // the rules key of its workload weight
+  std::int64_t default_weight;    // the weight when the rules have none
+  std::string_view heading;       // its column heading in the per-teacher sheet
+};
 
-// Role classes in statistics column order, each with its column name.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ROLE_COL = {{
-    {"정", "main"},
-    {"부", "sub"},
-    {"복도", "hall"},
-    {"분리", "sep"},
-    {"수업", "cls"},
-    {"특수", "sp"},
+// The six role classes, in statistics column order.
+inline constexpr std::array<RoleClass, 6> ROLE_COL = {{
+    {"정", "main", "fatigueMain", 5, "정"},
+    {"부", "sub", "fatigueSub", 3, "부"},
+    {"복도", "hall", "fatigueHall", 2, "복"},
+    {"분리", "sep", "fatigueSep", 4, "분"},
+    {"수업", "cls", "fatigueClass", 1, "수"},
+    {"특수", "sp", "fatigueSp", 4, "특"},
 }};
+
+// Position in ROLE_COL of the role class `mark`; ROLE_COL.size() when it is
+// none of them. Never fails.
+constexpr std::size_t role_class_index(std::string_view mark) {
+  std::size_t i = 0;
+  while (i < ROLE_COL.size() && ROLE_COL[i].mark != mark) ++i;
+  return i;
+}
 
 // Splits a label into area and role mark. Never fails.
 ParsedLabel parse_label(std::string_view label);
@@ -63,15 +78,6 @@ struct Problem {
   std::string message;
   bool operator==(const Problem&) const = default;
 };
-
-// Position, among the eleven verification checks, of the check that collects
-// each category's problems.
-inline constexpr std::array<std::pair<std::string_view, int>, 4> CHECK_INDEX = {{
-    {"권한", 2},
-    {"결시", 3},
-    {"담임", 4},
-    {"교과", 5},
-}};
 
 // The problems of giving `label` to `teacher` in period `period_id`, in test
 // order, at most one per test; empty when the label is acceptable. Callers

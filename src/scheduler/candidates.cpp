@@ -1,8 +1,10 @@
 #include "scheduler/candidates.h"
 
+#include <string_view>
+
 #include "scheduler/setting.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 namespace {
 
@@ -16,9 +18,6 @@ enum Permission : std::uint8_t {
   CLASS2 = 1 << 6,
   CLASS3 = 1 << 7,
 };
-
-// A limit at or above this value is switched off.
-constexpr std::int64_t LIMIT_OFF = 99;
 
 // Class supervision asks only for the grade's isClass flag, and only grades
 // 1 to 3 have one; every other role asks for the flag of each word in it.
@@ -47,6 +46,16 @@ std::uint8_t demanded_permissions(const Slot& slot) {
   return 0;
 }
 
+// Whether `target` is "{grade}학년(복)", the area that every hallway post of
+// the slot's grade shares: the verification judges an absence by the area,
+// so the run must keep the teacher off "{grade}학년(복2)" as well.
+bool is_hallway_area(std::string_view target, const Slot& slot) {
+  constexpr std::string_view HALLWAY_AREA = "학년(복)";
+  return target.size() == slot.grade.size() + HALLWAY_AREA.size() && target.starts_with(slot.grade) &&
+         target.ends_with(HALLWAY_AREA);
+}
+
+// A "CLASS" absence names a room or, for hallway posts, their area.
 bool covers(const Absence& absence, const Slot& slot) {
   switch (absence.kind) {
     case Absence::Kind::all:
@@ -54,7 +63,7 @@ bool covers(const Absence& absence, const Slot& slot) {
     case Absence::Kind::grade:
       return absence.target == slot.grade;
     case Absence::Kind::room:
-      return absence.target == slot.name;
+      return absence.target == slot.name || (slot.role == SlotRole::hallway && is_hallway_area(absence.target, slot));
   }
   return false;
 }
@@ -90,7 +99,7 @@ bool violates_absolute(const RuleSwitches& on, const TeacherState& state, const 
 // day's periods numbered from N - `most` on, so one more would make more
 // than `most` in a row.
 bool holds_too_many_in_a_row(const TeacherState& state, const Seat& seat, std::int64_t most) {
-  if (most >= LIMIT_OFF) return false;
+  if (most >= FAIRNESS_OFF) return false;
   if (most <= 0) return true;
   // The day's entries close the history in rising number, so the entries
   // that count form a tail of it: there are `most` of them exactly when the
@@ -104,7 +113,7 @@ bool holds_too_many_in_a_row(const TeacherState& state, const Seat& seat, std::i
 // The daily difference: one more slot would put the teacher more than `lead`
 // above the day's lowest count.
 bool leads_the_day_too_far(const TeacherState& state, std::int64_t lead, std::int64_t low) {
-  return lead < LIMIT_OFF && state.today + 1 - low > lead;
+  return lead < FAIRNESS_OFF && state.today + 1 - low > lead;
 }
 
 }  // namespace
@@ -161,8 +170,8 @@ void CandidateRules::gather(const std::vector<TeacherState>& states, const std::
 }
 
 std::int64_t CandidateRules::limit(std::optional<std::int64_t>& cached, const char* key) {
-  if (!cached) cached = read_setting(rules_, key, LIMIT_OFF, "규칙");
+  if (!cached) cached = read_setting(rules_, key, FAIRNESS_OFF, "규칙");
   return *cached;
 }
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "document/document.h"
-#include "scheduler/run_tables.h"
+#include "scheduler/run_state.h"
 #include "scheduler/slot_plan.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 // The permissions of a roster entry as bits: isMain, isSub, isHallway,
 // isSeparated, isSpecial set, and class supervision in grades 1 to 3 unless
@@ -73,4 +73,4 @@ class CandidateRules {
   std::optional<std::int64_t> max_daily_diff_;
 };
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
+#include <ostream>
 #include <limits>
 #include <new>
 #include <random>
@@ -12,7 +12,7 @@
 
 #include "labels/labels.h"
 #include "scheduler/candidates.h"
-#include "scheduler/run_tables.h"
+#include "scheduler/run_state.h"
 #include "scheduler/score.h"
 #include "scheduler/setting.h"
 #include "scheduler/slot_plan.h"
@@ -22,14 +22,14 @@ namespace gamdok {
 
 namespace {
 
-using scheduling::CandidateRules;
-using scheduling::DailyLow;
-using scheduling::Period;
-using scheduling::PeriodAbsences;
-using scheduling::Scoring;
-using scheduling::Slot;
-using scheduling::SlotRole;
-using scheduling::TeacherState;
+using scheduler::CandidateRules;
+using scheduler::DailyLow;
+using scheduler::Period;
+using scheduler::PeriodAbsences;
+using scheduler::Scoring;
+using scheduler::Slot;
+using scheduler::SlotRole;
+using scheduler::TeacherState;
 
 constexpr double ADDEND = 0.001;
 
@@ -39,7 +39,7 @@ std::vector<const Slot*> filling_order(const std::vector<Slot>& slots, std::mt19
   std::vector<const Slot*> order;
   order.reserve(slots.size());
   for (const Slot& slot : slots) order.push_back(&slot);
-  auto group_of = [](const Slot* slot) { return scheduling::slot_priority(slot->role); };
+  auto group_of = [](const Slot* slot) { return scheduler::slot_priority(slot->role); };
   std::stable_sort(order.begin(), order.end(), [&](const Slot* a, const Slot* b) { return group_of(a) < group_of(b); });
   for (auto group = order.begin(); group != order.end();) {
     auto end = std::find_if(group, order.end(), [&](const Slot* slot) { return group_of(slot) != group_of(*group); });
@@ -54,7 +54,7 @@ std::vector<const Slot*> filling_order(const std::vector<Slot>& slots, std::mt19
 std::string make_label(const Slot& slot, const TeacherState& state) {
   if (slot.is_class()) {
     const bool supervises = *slot.subject == "수업" || state.subject_key == slot.subject_key;
-    return slot.name + "(" + std::string(supervises ? "수업" : scheduling::role_text(slot.role)) + ")";
+    return slot.name + "(" + std::string(supervises ? "수업" : scheduler::role_text(slot.role)) + ")";
   }
   const bool second = slot.role == SlotRole::special_sub || slot.role == SlotRole::separated_sub;
   return second ? slot.name + "(부)" : slot.name;
@@ -168,31 +168,31 @@ json AssignmentRun::execute(std::optional<std::uint64_t> seed) {
   const json& teachers = list_or_empty(app_data_, "teachers");
   const json& periods = list_or_empty(app_data_, "periods");
   const json& class_subjects = map_or_empty(app_data_, "classSubjects");
-  scoring_ = scheduling::read_scoring(rules);
+  scoring_ = scheduler::read_scoring(rules);
 
   stage_ = "교사 상태 준비";
-  states_ = scheduling::make_states(teachers);
+  states_ = scheduler::make_states(teachers);
   sorted_periods_ = sort_periods(periods);
-  periods_ = scheduling::list_periods(sorted_periods_);
-  absences_ = scheduling::read_absences(states_, periods_);
+  periods_ = scheduler::list_periods(sorted_periods_);
+  absences_ = scheduler::read_absences(states_, periods_);
 
   stage_ = "감독 자리 계획";
-  std::vector<scheduling::PeriodSeats> seats;
+  std::vector<scheduler::PeriodSeats> seats;
   std::int64_t required = 0;
   for (const Period& period : periods_) {
-    seats.push_back(scheduling::read_period_seats(config, class_subjects, *period.id));
-    required = scheduling::add_count(required, seats.back().count);
+    seats.push_back(scheduler::read_period_seats(config, class_subjects, *period.id));
+    required = scheduler::add_count(required, seats.back().count);
   }
 
   stage_ = "용량 확인";
-  const std::int64_t available = scheduling::total_capacity(states_, periods_.size());
+  const std::int64_t available = scheduler::total_capacity(states_, periods_.size());
   if (available < required) return capacity_form(required, available);
 
   // Listed only now: the capacity check bounds the number of slots.
   std::vector<std::vector<Slot>> slots_by_period;
   slots_by_period.reserve(seats.size());
-  for (const auto& period_seats : seats) slots_by_period.push_back(scheduling::list_slots(period_seats));
-  scheduling::index_names(slots_by_period, states_);
+  for (const auto& period_seats : seats) slots_by_period.push_back(scheduler::list_slots(period_seats));
+  scheduler::index_names(slots_by_period, states_);
 
   candidate_rules_.emplace(rules, daily_low_);
   for (const Period& period : periods_) {
@@ -233,7 +233,7 @@ std::size_t AssignmentRun::select(const Period& period, const Slot& slot) {
     const std::size_t chosen = lowest_score(slot);
     if (level > 0) {
       logs_.push_back("⚠️ " + where(period, slot) + " : 인력 부족으로 [" + name_of(states_[chosen]) +
-                      "] 교사의 형평성 규칙을 완화(단계" + scheduling::decimal(level) + ")하여 배정했습니다.");
+                      "] 교사의 형평성 규칙을 완화(단계" + scheduler::decimal_text(level) + ")하여 배정했습니다.");
     }
     return chosen;
   }
@@ -248,7 +248,7 @@ std::size_t AssignmentRun::lowest_score(const Slot& slot) {
   bases_.clear();
   double lowest_base = std::numeric_limits<double>::infinity();
   for (std::size_t candidate : candidates_) {
-    bases_.push_back(scheduling::base_score(states_[candidate], slot.role, scoring_));
+    bases_.push_back(scheduler::base_score(states_[candidate], slot.role, scoring_));
     lowest_base = std::min(lowest_base, bases_.back());
   }
   std::size_t chosen = candidates_.front();
@@ -273,8 +273,8 @@ void AssignmentRun::take(std::size_t teacher, const Period& period, const Slot& 
   state.last = {period.day, period.number, slot.role, slot.room};
   state.history.push_back(state.last);
   std::string label = make_label(slot, state);
-  ++state.role_counts[scheduling::role_class_index(role_key(label))];
-  state.workload = scheduling::compute_workload(state.role_counts, scoring_);
+  ++state.role_counts[role_class_index(role_key(label))];
+  state.workload = scheduler::compute_workload(state.role_counts, scoring_);
   state.labels.emplace_back(period.index, std::move(label));
 }
 
@@ -289,13 +289,13 @@ json AssignmentRun::assignments() const {
 
 }  // namespace
 
-json run_algorithm(const json& app_data, std::optional<std::uint64_t> seed) {
+json run_algorithm(const json& app_data, std::optional<std::uint64_t> seed, std::ostream* trace) {
   AssignmentRun run(app_data);
   try {
     return run.execute(seed);
   } catch (...) {
     const std::string error = describe(std::current_exception());
-    std::cout << "[자동 배정 오류] 단계: " << run.stage() << "\n  " << error << std::endl;
+    if (trace != nullptr) *trace << "[자동 배정 오류] 단계: " << run.stage() << "\n  " << error << std::endl;
     return error_form(error);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 
 #include "document/document.h"
 
@@ -11,6 +12,9 @@ namespace gamdok {
 // Runs the automatic assignment on a whole project document and returns the
 // result record: the success form, the capacity form or the error form.
 // Never throws. Without `seed` the random source is seeded from the system.
-json run_algorithm(const json& app_data, std::optional<std::uint64_t> seed = std::nullopt);
+// The error form's fault, with the stage the run had reached, is also
+// written to `trace` when one is given.
+json run_algorithm(const json& app_data, std::optional<std::uint64_t> seed = std::nullopt,
+                   std::ostream* trace = nullptr);
 
 }  // namespace gamdok

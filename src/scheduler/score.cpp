@@ -5,25 +5,16 @@
 
 #include "scheduler/setting.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 namespace {
 
-struct Weight {
-  std::string_view key;
-  std::int64_t fallback;
-  std::string_view role_class;
+// The weights in the order they are read, so that of several unreadable
+// weights the same one is reported: positions in ROLE_COL.
+constexpr std::array<std::size_t, ROLE_COL.size()> READING_ORDER = {
+    role_class_index("정"), role_class_index("부"),   role_class_index("수업"),
+    role_class_index("복도"), role_class_index("분리"), role_class_index("특수"),
 };
-
-// In the order they are read.
-constexpr std::array<Weight, 6> WEIGHTS = {{
-    {"fatigueMain", 5, "정"},
-    {"fatigueSub", 3, "부"},
-    {"fatigueClass", 1, "수업"},
-    {"fatigueHall", 2, "복도"},
-    {"fatigueSep", 4, "분리"},
-    {"fatigueSp", 4, "특수"},
-}};
 
 // The position in RoleCounts of the count that each slot role weighs.
 const std::array<std::size_t, 8> COUNTED = [] {
@@ -38,8 +29,8 @@ const std::array<std::size_t, 8> COUNTED = [] {
 
 Scoring read_scoring(const json& rules) {
   Scoring scoring{};
-  for (const Weight& weight : WEIGHTS) {
-    scoring.weights[role_class_index(weight.role_class)] = read_setting(rules, weight.key, weight.fallback, "규칙");
+  for (std::size_t i : READING_ORDER) {
+    scoring.weights[i] = read_setting(rules, ROLE_COL[i].weight_key, ROLE_COL[i].default_weight, "규칙");
   }
   const json* strategy = find(rules, "balanceStrategy");
   scoring.by_fatigue = strategy == nullptr || *strategy == "FATIGUE";
@@ -61,4 +52,4 @@ double base_score(const TeacherState& state, SlotRole role, const Scoring& scori
   return role_rate * 100000 + balanced / avail * 1000 + static_cast<double>(state.today) * 10;
 }
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

@@ -5,18 +5,18 @@
 #include <cstdint>
 
 #include "document/document.h"
-#include "scheduler/run_tables.h"
+#include "scheduler/run_state.h"
 #include "scheduler/slot_plan.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 struct Scoring {
-  RoleCounts weights;  // workload weight per role class, in ROLE_CLASSES order
+  RoleCounts weights;  // workload weight per role class, in ROLE_COL order
   bool by_fatigue;     // balanceStrategy "FATIGUE": balance weighted workload, not counts
 };
 
-// Reads fatigueMain, fatigueSub, fatigueClass, fatigueHall, fatigueSep and
-// fatigueSp (defaults 5, 3, 1, 2, 4, 4) in this order, then balanceStrategy
+// Reads the weights of ROLE_COL in the order fatigueMain, fatigueSub,
+// fatigueClass, fatigueHall, fatigueSep, fatigueSp, then balanceStrategy
 // (default "FATIGUE"). Throws std::runtime_error naming the weight that
 // integer reading refuses.
 Scoring read_scoring(const json& rules);
@@ -31,4 +31,4 @@ double compute_workload(const RoleCounts& counts, const Scoring& scoring);
 // the state's workload, which the caller keeps up to date.
 double base_score(const TeacherState& state, SlotRole role, const Scoring& scoring);
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 std::int64_t read_setting(const json& record, std::string_view key, std::int64_t fallback, std::string_view where) {
   try {
@@ -13,11 +13,11 @@ std::int64_t read_setting(const json& record, std::string_view key, std::int64_t
   }
 }
 
-std::string decimal(std::int64_t value) {
+std::string decimal_text(std::int64_t value) {
   char buffer[24];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
   (void)error;  // 24 characters always hold a 64-bit integer.
   return std::string(buffer, end);
 }
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

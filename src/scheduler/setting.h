@@ -8,7 +8,7 @@
 
 #include "document/document.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 // `record`[`key`] by integer reading, `fallback` when absent. Throws
 // std::runtime_error "{where} '{key}': {reason}" when integer reading refuses
@@ -16,6 +16,6 @@ namespace gamdok::scheduling {
 std::int64_t read_setting(const json& record, std::string_view key, std::int64_t fallback, std::string_view where);
 
 // `value` in decimal, independent of the C locale.
-std::string decimal(std::int64_t value);
+std::string decimal_text(std::int64_t value);
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

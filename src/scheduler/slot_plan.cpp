@@ -8,7 +8,7 @@
 
 #include "scheduler/setting.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 namespace {
 
@@ -60,7 +60,7 @@ std::int64_t count_of(const GradeSeats& g) {
 // "{grade}학년({word})" for a single room or post, "{grade}학년({word}{n})"
 // when there are several.
 std::string numbered_name(const std::string& grade, std::string_view word, std::int64_t n, std::int64_t count) {
-  return grade + "학년(" + std::string(word) + (count == 1 ? "" : decimal(n)) + ")";
+  return grade + "학년(" + std::string(word) + (count == 1 ? "" : decimal_text(n)) + ")";
 }
 
 void add_rooms(std::vector<Slot>& slots, const GradeSeats& g, std::string_view type, std::int64_t count, bool pairs,
@@ -102,7 +102,10 @@ PeriodSeats read_period_seats(const json& config, const json& class_subjects, co
     const json& counts = map_or_empty(invig_counts, *grade);
     const std::string where = "설정 'invigCounts'의 " + *grade + "학년";
     g.classes = room_count(config, "classes", *grade);
-    g.class_pairs = *subject != "수업" && read_setting(counts, "class", 2, where) >= 2;
+    // Read in class periods too, where it then plays no part: a count that
+    // cannot be read is refused whatever the period.
+    const std::int64_t class_invigilators = read_setting(counts, "class", 2, where);
+    g.class_pairs = *subject != "수업" && class_invigilators >= 2;
     g.special = room_count(config, "special", *grade);
     g.special_pairs = read_setting(counts, "special", 1, where) >= 2;
     g.separated = room_count(config, "separated", *grade);
@@ -121,7 +124,7 @@ std::vector<Slot> list_slots(const PeriodSeats& seats) {
   for (const GradeSeats& g : seats.grades) {
     const bool supervision = *g.subject == "수업";
     for (std::int64_t c = 1; c <= g.classes; ++c) {
-      std::string name = g.grade + "-" + decimal(c);
+      std::string name = g.grade + "-" + decimal_text(c);
       if (supervision) {
         slots.push_back({std::move(name), "class", SlotRole::supervision, g.grade, g.subject});
         continue;
@@ -138,4 +141,4 @@ std::vector<Slot> list_slots(const PeriodSeats& seats) {
   return slots;
 }
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

@@ -10,7 +10,7 @@
 
 #include "document/document.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 // The duty a slot stands for.
 enum class SlotRole : std::uint8_t { main, sub, supervision, special, special_sub, separated, separated_sub, hallway };
@@ -75,4 +75,4 @@ std::vector<Slot> list_slots(const PeriodSeats& seats);
 // a + b for non-negative counts; throws when the sum does not fit 64 bits.
 std::int64_t add_count(std::int64_t a, std::int64_t b);
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

@@ -45,24 +45,20 @@ std::vector<RosterTeacher> read_roster(const json& teachers, const json& assignm
 }
 
 std::optional<std::string_view> present_label(const json& value) {
-  if (!is_set(&value)) return std::nullopt;
-  if (!value.is_string()) {
+  if (const std::string* label = duty_label(value)) return *label;
+  if (is_set(&value) && !value.is_string()) {
     throw std::runtime_error("배정 라벨이 텍스트가 아닙니다: " +
                              value.dump(-1, ' ', false, json::error_handler_t::replace));
   }
-  const std::string& label = value.get_ref<const std::string&>();
-  if (label == "-") return std::nullopt;
-  return label;
+  return std::nullopt;
 }
 
 std::int64_t read_setting(const json& record, std::string_view key, std::int64_t fallback) {
-  const json* value = find(record, key);
-  if (value == nullptr) return fallback;
   try {
-    return read_int(*value);
+    return read_int(record, key, fallback);
   } catch (const std::runtime_error&) {
     throw std::runtime_error("'" + std::string(key) + "' 값을 정수로 읽을 수 없습니다: " +
-                             value->dump(-1, ' ', false, json::error_handler_t::replace));
+                             find(record, key)->dump(-1, ' ', false, json::error_handler_t::replace));
   }
 }
 

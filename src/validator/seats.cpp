@@ -27,10 +27,8 @@ std::int64_t room_count(const json& config, std::string_view kind, const std::st
 
 // An invigilator count by integer reading, `fallback` when absent or refused.
 std::int64_t invigilators(const json& counts, std::string_view kind, std::int64_t fallback) {
-  const json* value = find(counts, kind);
-  if (value == nullptr) return fallback;
   try {
-    return read_int(*value);
+    return read_int(counts, kind, fallback);
   } catch (const std::runtime_error&) {
     return fallback;
   }

@@ -18,16 +18,6 @@ namespace gamdok {
 
 namespace {
 
-// The weight setting of each ROLE_COL column, in that order, and its default.
-constexpr std::array<std::pair<std::string_view, std::int64_t>, ROLE_COL.size()> WEIGHTS = {{
-    {"fatigueMain", 5},
-    {"fatigueSub", 3},
-    {"fatigueHall", 2},
-    {"fatigueSep", 4},
-    {"fatigueClass", 1},
-    {"fatigueSp", 4},
-}};
-
 using Columns = std::array<std::int64_t, ROLE_COL.size()>;
 
 struct Row {
@@ -36,13 +26,6 @@ struct Row {
   std::int64_t workload = 0;
   Columns columns{};
 };
-
-std::size_t column_of(std::string_view role) {
-  for (std::size_t column = 0; column < ROLE_COL.size(); ++column) {
-    if (ROLE_COL[column].first == role) return column;
-  }
-  return 0;  // role_key gives one of the six
-}
 
 // Sum of count times weight over the columns. Weights are any 64-bit
 // integers, so the arithmetic is checked rather than left to overflow.
@@ -103,8 +86,8 @@ json standard_deviation(const std::vector<std::int64_t>& counts) {
 Statistics build_stats(const json& teachers, const json& assignments, const json& rules) {
   if (!rules.is_object()) throw std::runtime_error("규칙(rules)이 맵이 아닙니다.");
   Columns weights;
-  for (std::size_t i = 0; i < WEIGHTS.size(); ++i) {
-    weights[i] = validator::read_setting(rules, WEIGHTS[i].first, WEIGHTS[i].second);
+  for (std::size_t i = 0; i < ROLE_COL.size(); ++i) {
+    weights[i] = validator::read_setting(rules, ROLE_COL[i].weight_key, ROLE_COL[i].default_weight);
   }
 
   Statistics stats;
@@ -113,7 +96,7 @@ Statistics build_stats(const json& teachers, const json& assignments, const json
     Row row{&teacher.record->at("name")};
     validator::for_each_duty(teacher, [&](std::string_view, std::string_view label) {
       ++row.total;
-      ++row.columns[column_of(role_key(label))];
+      ++row.columns[role_class_index(role_key(label))];
     });
     if (row.total > 0) stats.counts.push_back(row.total);
     row.workload = workload_of(row.columns, weights);
@@ -133,7 +116,7 @@ Statistics build_stats(const json& teachers, const json& assignments, const json
     record["name"] = *row.name;
     record["total"] = row.total;
     record["workload"] = row.workload;
-    for (std::size_t i = 0; i < ROLE_COL.size(); ++i) record[std::string(ROLE_COL[i].second)] = row.columns[i];
+    for (std::size_t i = 0; i < ROLE_COL.size(); ++i) record[std::string(ROLE_COL[i].column)] = row.columns[i];
     stats.rows.push_back(std::move(record));
   }
   return stats;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "labels/labels.h"
@@ -45,8 +46,16 @@ constexpr std::array<CheckText, 11> CHECKS = {{
     {"11. 1일 감독 횟수 편차 제한", "1일 최대 감독 횟수 편차 한도를 초과하여 교사 간 불균형이 있는지 확인합니다."},
 }};
 
-// Positions of the checks filled here; check_label's categories name theirs
-// through CHECK_INDEX.
+// Position, among the checks, of the check that collects each category of
+// check_label's problems.
+constexpr std::array<std::pair<std::string_view, std::size_t>, 4> CHECK_INDEX = {{
+    {"권한", 2},
+    {"결시", 3},
+    {"담임", 4},
+    {"교과", 5},
+}};
+
+// Positions of the checks filled here.
 enum CheckPosition : std::size_t {
   SEAT_MISSING = 0,
   SEAT_DOUBLED = 1,
@@ -56,11 +65,6 @@ enum CheckPosition : std::size_t {
   TEACHER_LIMIT = 9,
   DAILY_SPREAD = 10,
 };
-
-// maxConsecutive and maxDailyDiff are off at this value and above.
-constexpr std::int64_t FAIRNESS_OFF = 99;
-// maxPeriods is off at exactly this value, and when it is not set.
-constexpr std::int64_t TEACHER_LIMIT_OFF = 999;
 
 struct Check {
   bool pass = true;
@@ -76,7 +80,7 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 std::size_t check_of(std::string_view category) {
   for (const auto& [name, position] : CHECK_INDEX) {
-    if (name == category) return static_cast<std::size_t>(position);
+    if (name == category) return position;
   }
   throw std::logic_error("unknown check_label category");
 }

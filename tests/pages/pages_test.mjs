@@ -608,11 +608,28 @@ test('a school-sized document: assignment run, export, render and manual-change 
   });
 });
 
-// The shared case tables (labels, room order, seats), judged by the pages'
-// rule modules in the browser: the program's tests read the same tables.
+// The shared case tables (labels, role classes, the duty rule, room order,
+// seats), judged by the pages' rule modules in the browser: the program's
+// tests read the same tables.
 test('the pages judge the shared case tables as the program does', STEP, async () => {
-  const { cases, checks } = JSON.parse(readFileSync(join(sourceDir, 'tests', 'label_cases.json'), 'utf8'));
+  const { cases, checks, duties, roles } = JSON.parse(readFileSync(join(sourceDir, 'tests', 'label_cases.json'), 'utf8'));
   await withApp({}, async ({ page }) => {
+    // The grid (isPresent) and the summary panel (countLabels) count the
+    // same values as duties.
+    const counted = await page.evaluate(async (values) => {
+      const { countLabels, isPresent } = await import('./document_model.js');
+      const row = Object.fromEntries(values.map((value, i) => [`p${i}`, value]));
+      return [values.map(isPresent), countLabels({ t: row })];
+    }, duties.map(([value]) => value));
+    const expected = duties.map(([, duty]) => duty);
+    assert.deepEqual(counted, [expected, expected.filter(Boolean).length]);
+
+    const roleClasses = await page.evaluate(async () => {
+      const { ROLE_CLASSES } = await import('./rules/labels.js');
+      return ROLE_CLASSES.map((role) => [role.mark, role.column, role.weightKey, role.defaultWeight]);
+    });
+    assert.deepEqual(roleClasses, roles);
+
     const judged = await page.evaluate(async (labels) => {
       const { parseLabel, roleKey, gradeOf } = await import('./rules/labels.js');
       return labels.map((label) => {

@@ -3,16 +3,14 @@
 
 import { box, checkbox, el, input, select } from '../../dom.js';
 import { helpButton } from '../help_dialog.js';
-import { LIMIT_OFF, RULE_DEFAULTS, isSwitchOn, mapOf, readInt } from '../../document_model.js';
+import { ROLE_CLASSES } from '../../rules/labels.js';
+import { FAIRNESS_OFF, RULE_DEFAULTS, isSwitchOn, mapOf, readInt } from '../../document_model.js';
 
-const WEIGHTS = [
-  ['fatigueMain', '정 감독'],
-  ['fatigueSub', '부 감독'],
-  ['fatigueClass', '수업 감독'],
-  ['fatigueHall', '복도 감독'],
-  ['fatigueSep', '분리 감독'],
-  ['fatigueSp', '특수 감독'],
-];
+// The weights in the order the form shows them.
+const WEIGHTS = ['정', '부', '수업', '복도', '분리', '특수'].map((mark) => [
+  ROLE_CLASSES.find((role) => role.mark === mark).weightKey,
+  `${mark} 감독`,
+]);
 
 const SWITCHES = [
   ['excludeHomeroom', '담임 학급은 감독하지 않음'],
@@ -27,7 +25,7 @@ const LIMITS = [
   ['maxDailyDiff', '하루 감독 횟수 차이 최대'],
 ];
 
-const LIMIT_CHOICES = [[String(LIMIT_OFF), '제한 없음'], ...[1, 2, 3, 4, 5, 6].map((n) => [String(n), `${n}`])];
+const LIMIT_CHOICES = [[String(FAIRNESS_OFF), '제한 없음'], ...[1, 2, 3, 4, 5, 6].map((n) => [String(n), `${n}`])];
 
 function labelled(text, field) {
   return box('label', 'form-row', el('span', 'form-row__label', text), field);
@@ -56,8 +54,8 @@ function strategyField(rules) {
 }
 
 function limitField(rules, key, text) {
-  const value = key in rules ? readInt(rules[key]) : LIMIT_OFF;
-  const shown = value >= LIMIT_OFF ? String(LIMIT_OFF) : String(Number.isNaN(value) ? rules[key] : value);
+  const value = key in rules ? readInt(rules[key]) : FAIRNESS_OFF;
+  const shown = value >= FAIRNESS_OFF ? String(FAIRNESS_OFF) : String(Number.isNaN(value) ? rules[key] : value);
   return labelled(text, select(LIMIT_CHOICES, shown, { edit: 'rule', key, number: '', focus: `rule:${key}` }));
 }
 

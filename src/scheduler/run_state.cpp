@@ -1,6 +1,7 @@
-#include "scheduler/run_tables.h"
+#include "scheduler/run_state.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -10,7 +11,7 @@
 #include "scheduler/candidates.h"
 #include "scheduler/setting.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 namespace {
 
@@ -36,11 +37,6 @@ std::optional<Absence> read_absence(const json& record, const TeacherState& stat
 
 }  // namespace
 
-std::size_t role_class_index(std::string_view role_class) {
-  return static_cast<std::size_t>(std::find(ROLE_CLASSES.begin(), ROLE_CLASSES.end(), role_class) -
-                                  ROLE_CLASSES.begin());
-}
-
 std::vector<Period> list_periods(const json& sorted_periods) {
   std::vector<Period> periods;
   std::unordered_set<std::string_view> ids;
@@ -64,7 +60,7 @@ std::vector<TeacherState> make_states(const json& teachers) {
     const std::string* id = find_text(teacher, "id");
     if (id == nullptr) {
       throw std::runtime_error("id가 없는 교사가 있습니다 (명단 " +
-                               decimal(static_cast<std::int64_t>(states.size()) + 1) + "번째).");
+                               decimal_text(static_cast<std::int64_t>(states.size()) + 1) + "번째).");
     }
     if (!ids.insert(*id).second) throw std::runtime_error("교사 id '" + *id + "'이(가) 두 번 이상 쓰였습니다.");
     TeacherState& state = states.emplace_back();
@@ -97,24 +93,15 @@ std::vector<PeriodAbsences> read_absences(std::vector<TeacherState>& states, con
 }
 
 void index_names(std::vector<std::vector<Slot>>& slots_by_period, std::vector<TeacherState>& states) {
+  // Subjects may be any JSON value; equal values (1 and 1.0 too) share a key.
+  // A sorted index keeps each lookup logarithmic in the number of subjects.
+  auto by_value = [](const json* a, const json* b) { return *a < *b; };
+  std::map<const json*, std::size_t, decltype(by_value)> subjects(by_value);
   std::unordered_map<std::string_view, std::size_t> rooms;
-  std::vector<const json*> subjects;
-  auto subject_key = [&](const json& subject) {
-    auto equal = std::find_if(subjects.begin(), subjects.end(), [&](const json* known) { return *known == subject; });
-    return static_cast<std::size_t>(equal - subjects.begin());
-  };
   for (std::vector<Slot>& slots : slots_by_period) {
-    const json* last_subject = nullptr;
-    std::size_t last_key = NONE;
     for (Slot& slot : slots) {
       slot.room = rooms.emplace(slot.name, rooms.size()).first->second;
-      // The slots of a grade share one subject: look it up once per grade.
-      if (slot.subject != last_subject) {
-        last_subject = slot.subject;
-        last_key = subject_key(*slot.subject);
-        if (last_key == subjects.size()) subjects.push_back(slot.subject);
-      }
-      slot.subject_key = last_key;
+      slot.subject_key = subjects.emplace(slot.subject, subjects.size()).first->second;
     }
   }
   for (TeacherState& state : states) {
@@ -123,8 +110,8 @@ void index_names(std::vector<std::vector<Slot>>& slots_by_period, std::vector<Te
       if (room != rooms.end()) state.homeroom_room = room->second;
     }
     if (const json* subject = find(*state.t, "subject")) {
-      const std::size_t key = subject_key(*subject);
-      if (key < subjects.size()) state.subject_key = key;
+      auto key = subjects.find(subject);
+      if (key != subjects.end()) state.subject_key = key->second;
     }
   }
 }
@@ -138,9 +125,9 @@ std::int64_t total_capacity(std::vector<TeacherState>& states, std::size_t perio
         is_set(max_periods) ? read_setting(*state.t, "maxPeriods", 0, "교사 " + who(state) + "의 설정") : 0;
     const std::int64_t available = static_cast<std::int64_t>(period_count) - state.absent_periods;
     total = add_count(total, std::max<std::int64_t>(0, limit > 0 ? std::min(limit, available) : available));
-    state.limit = limit == 0 ? 999 : limit;
+    state.limit = limit == 0 ? TEACHER_LIMIT_OFF : limit;
   }
   return total;
 }
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "document/document.h"
+#include "labels/labels.h"
 #include "scheduler/slot_plan.h"
 
-namespace gamdok::scheduling {
+namespace gamdok::scheduler {
 
 inline constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
 
@@ -28,12 +29,8 @@ struct Period {
   std::int64_t number;  // period_num of the name
 };
 
-// The role classes a teacher state counts, in this order.
-inline constexpr std::array<std::string_view, 6> ROLE_CLASSES = {"정", "부", "복도", "분리", "특수", "수업"};
-using RoleCounts = std::array<std::int64_t, 6>;
-
-// Position of `role_class` in ROLE_CLASSES; it must be one of them.
-std::size_t role_class_index(std::string_view role_class);
+// A count per role class, in ROLE_COL order.
+using RoleCounts = std::array<std::int64_t, ROLE_COL.size()>;
 
 // An absence of a teacher in one period that covers some of its slots.
 struct Absence {
@@ -57,7 +54,7 @@ struct TeacherState {
   std::size_t absence_period = NONE;  // period of `absence`
   const Absence* absence = nullptr;
   std::int64_t assigned_total = 0;
-  std::int64_t limit = 999;          // most slots in the run (active teachers)
+  std::int64_t limit = TEACHER_LIMIT_OFF;  // most slots in the run (active teachers)
   std::size_t homeroom_room = NONE;  // the homeroom's room (index_names); NONE when no slot has it
   std::size_t subject_key = NONE;    // the subject's key (index_names); NONE when no slot has it
   std::int64_t today = 0;            // slots taken on the date being filled
@@ -103,8 +100,8 @@ void index_names(std::vector<std::vector<Slot>>& slots_by_period, std::vector<Te
 
 // The most slots the active teachers can take: per teacher the periods
 // without an "ALL" absence, capped by a positive maxPeriods. Sets each active
-// state's limit (maxPeriods, or 999 when it gives 0). Throws
+// state's limit (maxPeriods, or TEACHER_LIMIT_OFF when it gives 0). Throws
 // std::runtime_error for a maxPeriods that integer reading refuses.
 std::int64_t total_capacity(std::vector<TeacherState>& states, std::size_t period_count);
 
-}  // namespace gamdok::scheduling
+}  // namespace gamdok::scheduler
