@@ -20,45 +20,6 @@ enum Permission : std::uint8_t {
 // A limit at or above this value is switched off.
 constexpr std::int64_t LIMIT_OFF = 99;
 
-// Class supervision asks only for the grade's isClass flag, and only grades
-// 1 to 3 have one; every other role asks for the flag of each word in it.
-std::uint8_t demanded_permissions(const Slot& slot) {
-  switch (slot.role) {
-    case SlotRole::main:
-      return MAIN;
-    case SlotRole::sub:
-      return SUB;
-    case SlotRole::special:
-      return SPECIAL;
-    case SlotRole::special_sub:
-      return SUB | SPECIAL;
-    case SlotRole::separated:
-      return SEPARATED;
-    case SlotRole::separated_sub:
-      return SUB | SEPARATED;
-    case SlotRole::hallway:
-      return HALLWAY;
-    case SlotRole::supervision:
-      break;
-  }
-  if (slot.grade == "1") return CLASS1;
-  if (slot.grade == "2") return CLASS2;
-  if (slot.grade == "3") return CLASS3;
-  return 0;
-}
-
-bool covers(const Absence& absence, const Slot& slot) {
-  switch (absence.kind) {
-    case Absence::Kind::all:
-      return true;
-    case Absence::Kind::grade:
-      return absence.target == slot.grade;
-    case Absence::Kind::room:
-      return absence.target == slot.name;
-  }
-  return false;
-}
-
 // What the tests read of the slot and its period, copied once per slot so
 // that the loop over the teachers keeps it at hand.
 struct Seat {
@@ -108,6 +69,43 @@ bool leads_the_day_too_far(const TeacherState& state, std::int64_t lead, std::in
 }
 
 }  // namespace
+
+std::uint8_t demanded_permissions(const Slot& slot) {
+  switch (slot.role) {
+    case SlotRole::main:
+      return MAIN;
+    case SlotRole::sub:
+      return SUB;
+    case SlotRole::special:
+      return SPECIAL;
+    case SlotRole::special_sub:
+      return SUB | SPECIAL;
+    case SlotRole::separated:
+      return SEPARATED;
+    case SlotRole::separated_sub:
+      return SUB | SEPARATED;
+    case SlotRole::hallway:
+      return HALLWAY;
+    case SlotRole::supervision:
+      break;
+  }
+  if (slot.grade == "1") return CLASS1;
+  if (slot.grade == "2") return CLASS2;
+  if (slot.grade == "3") return CLASS3;
+  return 0;
+}
+
+bool covers(const Absence& absence, const Slot& slot) {
+  switch (absence.kind) {
+    case Absence::Kind::all:
+      return true;
+    case Absence::Kind::grade:
+      return absence.target == slot.grade;
+    case Absence::Kind::room:
+      return absence.target == slot.name;
+  }
+  return false;
+}
 
 std::uint8_t held_permissions(const json& teacher) {
   std::uint8_t held = 0;
