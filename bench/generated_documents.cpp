@@ -29,7 +29,7 @@ json make_document(const Size& size) {
     config["hallways"][g] = 2;
     config["invigCounts"][g] = {{"class", 2}, {"special", 1}, {"separated", 1}};
   }
-  config["rules"] = {{"maxConsecutive", 3}};
+  config["rules"] = {{"maxConsecutive", size.max_consecutive}};
 
   for (int p = 0; p < size.periods; ++p) {
     const std::string id = numbered("p", p);

@@ -11,14 +11,16 @@ struct Size {
   int periods;  // four a day
   int special_every = 4;   // every n-th teacher may take special and separated rooms
   int max_periods = 0;     // each teacher's maxPeriods; 0: no limit
+  int max_consecutive = 3;
 };
 
 // A school: 150 teachers, 3 × 15 classes, 20 periods.
 inline constexpr Size SCHOOL = {150, 15, 20};
 // Seats within 5% of the teachers' capacity, with few special and separated
-// permissions: 110 teachers at most 18 periods each for about 1,900 seats,
-// one in ten holding the special permission.
-inline constexpr Size TIGHT = {110, 15, 20, 10, 18};
+// permissions: 1,932 seats for 119 teachers at most 17 periods each (2,023),
+// one in ten holding the special permission. No limit on duties in a row:
+// 17 duties in 5 days of 4 periods make runs of 4 unavoidable.
+inline constexpr Size TIGHT = {119, 15, 20, 10, 17, 99};
 // 1,000 teachers, 3 × 60 classes, 40 periods.
 inline constexpr Size STRESS = {1000, 60, 40};
 

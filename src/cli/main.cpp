@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/api.h"
+#include "optimizer/optimizer.h"
 #include "document/file_io.h"
 #include "cli/bridge_mode.h"
 #include "cli/cli_host.h"
@@ -26,6 +27,10 @@ constexpr const char* USAGE = R"(사용법: gamdok-cli 명령 [인자...]
       자동 배정을 실행합니다. --tries N: N번까지 시도해 가장 좋은 결과를 고릅니다.
       --out: 배정 결과와 검증을 넣은 문서를 저장합니다. --xlsx: 결과 엑셀을 저장합니다.
       종료 코드: 0 성공, 1 인원 부족 또는 오류, 2 사용법 오류 또는 읽을 수 없는 문서
+  improve DOC [--seconds S] [--seed N] [--steps N] [--out OUT.json] [--xlsx BOOK.xlsx]
+      배정을 개선합니다: 빈 자리 없이, 검증 메시지와 최대 피로도·편차를 줄이고, 문서의 배정과 고정 칸을
+      가능한 한 유지합니다. --seconds: 시간 한도(기본 1초). 같은 --seed와 --steps는 같은 결과를 냅니다.
+      종료 코드: 0 빈 자리 없이 모든 검증 통과, 1 빈 자리 또는 검증 실패, 2 사용법 오류 또는 읽을 수 없는 문서
   validate DOC
       통계와 검증을 다시 계산합니다. 종료 코드: 0 모든 검증 통과, 1 검증 실패, 2 오류
   check DOC TEACHER_ID PERIOD_ID LABEL
@@ -75,17 +80,20 @@ std::uint64_t read_count(const std::string& option, const std::string& text) {
 // The arguments of a command: positional ones in order, options by name.
 struct Arguments {
   std::vector<std::string> positional;
-  std::optional<std::string> seed, tries, out, xlsx;
+  std::optional<std::string> seed, tries, seconds, steps, out, xlsx;
 };
 
-Arguments parse_arguments(const std::vector<std::string>& args, bool with_options) {
+Arguments parse_arguments(const std::vector<std::string>& args, const std::string& command) {
+  const bool with_options = command == "assign" || command == "improve";
   Arguments parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::optional<std::string>* option = nullptr;
     if (with_options) {
       if (a == "--seed") option = &parsed.seed;
-      if (a == "--tries") option = &parsed.tries;
+      if (a == "--tries" && command == "assign") option = &parsed.tries;
+      if (a == "--seconds" && command == "improve") option = &parsed.seconds;
+      if (a == "--steps" && command == "improve") option = &parsed.steps;
       if (a == "--out") option = &parsed.out;
       if (a == "--xlsx") option = &parsed.xlsx;
     }
@@ -104,20 +112,29 @@ void expect_count(const Arguments& args, std::size_t count) {
   if (args.positional.size() != count) throw UsageError("인자의 개수가 맞지 않습니다.");
 }
 
-std::size_t failing_checks(const json& result) {
-  std::size_t failing = 0;
-  for (const json& check : result.at("validation").at("verify").at("checks")) failing += check.value("pass", false) ? 0 : 1;
-  return failing;
+// Whether success form `a` of a run on `document` is better than `b`:
+// fewer failing verification messages, then a lower peak, then a smaller
+// spread.
+bool better(const json& document, const json& a, const json& b) {
+  return plan_figures(document, a.at("assignments"), a.at("validation")) <
+         plan_figures(document, b.at("assignments"), b.at("validation"));
 }
 
-// Whether success form `a` is better than `b`: fewer failing checks, then a
-// smaller standard deviation, then a smaller spread of counts.
-bool better(const json& a, const json& b) {
-  auto key = [](const json& r) {
-    const json& v = r.at("validation");
-    return std::tuple(failing_checks(r), v.value("std_dev", 0.0), v.value("max", 0) - v.value("min", 0));
-  };
-  return key(a) < key(b);
+// Writes the document with the plan's assignments and validation to --out
+// and its result workbook to --xlsx. Returns 1 when the workbook fails.
+int write_outputs(Api& api, CliHost& host, const Arguments& args, json document, const json& reply) {
+  document["assignments"] = reply["assignments"];
+  document["validation"] = reply["validation"];
+  if (args.out) write_file_atomically(path_from_utf8(*args.out), to_document_text(document));
+  if (args.xlsx) {
+    host.answers = {{*args.xlsx}};
+    json exported = api.export_excel(document, *args.xlsx);
+    if (exported["success"] != true) {
+      std::cerr << "엑셀 저장 실패: " << exported["error"].get<std::string>() << '\n';
+      return 1;
+    }
+  }
+  return 0;
 }
 
 int assign(Api& api, CliHost& host, const Arguments& args, std::ostream& out) {
@@ -131,24 +148,36 @@ int assign(Api& api, CliHost& host, const Arguments& args, std::ostream& out) {
   json last;
   for (std::uint64_t i = 0; i < tries; ++i) {
     last = api.run_algorithm(document, base + i);
-    if (last["success"] == true && (!best || better(last, *best))) best = last;
+    if (last["success"] == true && (!best || better(document, last, *best))) best = last;
   }
   const json& result = best ? *best : last;
   out << to_document_text(result) << '\n';
   if (!best) return 1;
+  return write_outputs(api, host, args, std::move(document), result);
+}
 
-  document["assignments"] = result["assignments"];
-  document["validation"] = result["validation"];
-  if (args.out) write_file_atomically(path_from_utf8(*args.out), to_document_text(document));
-  if (args.xlsx) {
-    host.answers = {{*args.xlsx}};
-    json exported = api.export_excel(document, *args.xlsx);
-    if (exported["success"] != true) {
-      std::cerr << "엑셀 저장 실패: " << exported["error"].get<std::string>() << '\n';
-      return 1;
-    }
+double read_seconds(const std::string& text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value >= 0)) {
+    throw UsageError("--seconds 값은 0 이상의 수여야 합니다: " + text);
   }
-  return 0;
+  return value;
+}
+
+int improve(Api& api, CliHost& host, const Arguments& args, std::ostream& out) {
+  expect_count(args, 1);
+  json options = json::object();
+  if (args.seconds) options["seconds"] = read_seconds(*args.seconds);
+  if (args.seed) options["seed"] = read_count("--seed", *args.seed);
+  if (args.steps) options["steps"] = read_count("--steps", *args.steps);
+  json document = read_document(args.positional[0]);
+  json reply = api.improve_assignment(document, options);
+  out << to_document_text(reply) << '\n';
+  if (reply["success"] != true) throw InputError(reply["error"].get<std::string>());
+  const int written = write_outputs(api, host, args, std::move(document), reply);
+  const bool whole = reply["quality"]["empty_seats"] == 0 && reply["validation"]["verify"]["all_pass"] == true;
+  return written != 0 || !whole ? 1 : 0;
 }
 
 int run(const std::vector<std::string>& argv, std::ostream& out) {
@@ -169,9 +198,10 @@ int run(const std::vector<std::string>& argv, std::ostream& out) {
     return serve_bridge(api, host, std::cin, out);
   }
 
-  const Arguments args = parse_arguments(rest, command == "assign");
+  const Arguments args = parse_arguments(rest, command);
   Api api(host, std::cerr, EMPTY_DATA, std::nullopt);
   if (command == "assign") return assign(api, host, args, out);
+  if (command == "improve") return improve(api, host, args, out);
 
   // The one dialog of a spreadsheet command answers with the workbook named
   // last on the line.

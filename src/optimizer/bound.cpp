@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -18,6 +19,36 @@ constexpr std::size_t MAX_GROUPS = 12;
 
 std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 
+// Whether some teacher of the class seat's exam subject may take it, and so
+// get the class supervision label and its weight.
+bool teaches_subject_and_may_take(const Model& model, std::size_t seat) {
+  if (!model.seats[seat].slot.is_class()) return false;
+  for (std::size_t t = 0; t < model.teachers.size(); ++t) {
+    if (model.variant(t, seat) == 1 && model.may_take(t, seat)) return true;
+  }
+  return false;
+}
+
+// The fewest seats an active teacher could hold at most: the limit, or the
+// periods with a seat the rules allow, whichever is smaller.
+std::int64_t smallest_cap(const Model& model) {
+  std::int64_t smallest = std::numeric_limits<std::int64_t>::max();
+  for (std::size_t t = 0; t < model.teachers.size(); ++t) {
+    if (!model.teachers[t].active) continue;
+    std::int64_t periods = 0;
+    for (std::size_t p = 0; p < model.period_count(); ++p) {
+      for (std::size_t s = model.period_begin[p]; s < model.period_begin[p + 1]; ++s) {
+        if (model.may_take(t, s)) {
+          ++periods;
+          break;
+        }
+      }
+    }
+    smallest = std::min(smallest, std::min(periods, std::max<std::int64_t>(model.teachers[t].limit, 0)));
+  }
+  return smallest;
+}
+
 }  // namespace
 
 // The peak bound. Take any set S of seats and let T(S) be the active
@@ -33,9 +64,13 @@ std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; 
 // scarce permissions are where the load concentrates.
 //
 // The spread bound. A complete plan hands out exactly N labels (seats plus
-// pinned labels of active teachers that name no seat) among the A active
-// teachers; when A does not divide N the counts cannot all be equal, so the
-// spread is at least 1.
+// pinned labels of active teachers that name no seat, minus seats pinned to
+// absent teachers) among the A active teachers; when A does not divide N the
+// counts cannot all be equal, so the spread is at least 1. Also the busiest
+// holds at least ceil(N / A), while a teacher can hold no more than the
+// limit, nor more than the periods with a seat the rules allow the teacher
+// (pinned labels that name no seat aside, which only add), so the spread is
+// at least ceil(N / A) minus the smallest such cap.
 Bounds lower_bounds(const Model& model) {
   Bounds bounds;
   const std::size_t teachers = model.teachers.size();
@@ -59,7 +94,10 @@ Bounds lower_bounds(const Model& model) {
       ++labels;
     }
   }
-  if (active_count > 0) bounds.spread = labels % active_count == 0 ? 0 : 1;
+  if (active_count > 0) {
+    bounds.spread = labels % active_count == 0 ? 0 : 1;
+    bounds.spread = std::max(bounds.spread, ceil_div(labels, active_count) - smallest_cap(model));
+  }
   if (active_count == 0 || model.seats.empty()) return bounds;
 
   struct Group {
@@ -74,7 +112,7 @@ Bounds lower_bounds(const Model& model) {
     std::int64_t w = 1;
     if (model.scoring.by_fatigue) {
       w = model.scoring.weights[seat.role_class[0]];
-      if (seat.slot.is_class()) w = std::min(w, model.scoring.weights[seat.role_class[1]]);
+      if (teaches_subject_and_may_take(model, s)) w = std::min(w, model.scoring.weights[seat.role_class[1]]);
     }
     if (w < 0) return bounds;  // the averages below need weights of 0 or more
     heaviest_seat = std::max(heaviest_seat, w);

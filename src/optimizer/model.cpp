@@ -49,11 +49,15 @@ void list_seats(Model& model, const json& config, const json& class_subjects,
 }
 
 // The first static rule that keeps the teacher off the seat. An absent
-// teacher counts as absent everywhere.
+// teacher counts as absent everywhere. A teacher of the exam's subject
+// supervises the class (with excludeSubject off), so the grade's class
+// supervision flag must allow it as well.
 Exclusion judge(const scheduling::TeacherState& state, const Seat& seat, bool switch_homeroom,
                 bool switch_subject) {
   const std::uint8_t demanded = scheduling::demanded_permissions(seat.slot);
   if ((state.permissions & demanded) != demanded) return Exclusion::permission;
+  const bool own_subject = seat.slot.is_class() && state.subject_key == seat.slot.subject_key;
+  if (own_subject && is_denied(*state.t, "isClass" + seat.slot.grade)) return Exclusion::permission;
   if (!state.active) return Exclusion::absence;
   if (switch_homeroom && state.homeroom_room == seat.slot.room) return Exclusion::homeroom;
   if (switch_subject && state.subject_key == seat.slot.subject_key) return Exclusion::subject;
@@ -108,7 +112,7 @@ std::size_t seat_named(const Model& model, const PinnedCell& pin) {
   if (pin.label.empty()) return NONE;
   for (std::size_t s = model.period_begin[pin.period]; s < model.period_begin[pin.period + 1]; ++s) {
     const bool taken = std::any_of(model.pins.begin(), model.pins.end(), [&](const PinnedCell& p) { return p.seat == s; });
-    if (!taken && model.seats[s].label[model.variant(pin.teacher, s)] == pin.label) return s;
+    if (!taken && model.names(pin.teacher, s, pin.label)) return s;
   }
   return NONE;
 }

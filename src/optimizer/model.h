@@ -81,6 +81,11 @@ struct Model {
     const Seat& s = seats[seat];
     return s.slot.is_class() && teachers[teacher].subject_key == s.slot.subject_key ? 1 : 0;
   }
+  // Whether `label` names the seat for the teacher: the label the teacher
+  // would get there, or the seat's plain label.
+  bool names(std::size_t teacher, std::size_t seat, const std::string& label) const {
+    return label == seats[seat].label[variant(teacher, seat)] || label == seats[seat].label[0];
+  }
   std::int64_t weight(std::size_t teacher, std::size_t seat) const;
   std::size_t period_count() const { return periods.size(); }
 };

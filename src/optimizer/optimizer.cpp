@@ -46,7 +46,7 @@ void place_start(Plan& plan, const json& app_data) {
       auto period = period_of.find(period_id);
       if (period == period_of.end() || !label.is_string() || plan.seat_of(t, period->second) != NONE) continue;
       for (std::size_t s = model.period_begin[period->second]; s < model.period_begin[period->second + 1]; ++s) {
-        if (start[s] != NONE || model.seats[s].label[model.variant(t, s)] != label.get<std::string>()) continue;
+        if (start[s] != NONE || !model.names(t, s, label.get<std::string>())) continue;
         start[s] = t;
         if (plan.can_take(t, s)) plan.assign(t, s);
         break;
@@ -56,17 +56,22 @@ void place_start(Plan& plan, const json& app_data) {
   plan.mark_start(std::move(start));
 }
 
+// The plan's labels; pinned cells keep their label as written.
 json labels_of(const Plan& plan) {
   const optimizing::Model& model = plan.model();
-  std::unordered_map<std::size_t, const std::string*> foreign;
-  for (const auto& pin : model.pins) foreign.emplace(pin.teacher * model.period_count() + pin.period, &pin.label);
+  std::unordered_map<std::size_t, const std::string*> pinned;
+  for (const auto& pin : model.pins) pinned.emplace(pin.teacher * model.period_count() + pin.period, &pin.label);
   json assignments = json::object();
   for (std::size_t t = 0; t < model.teachers.size(); ++t) {
     json& labels = assignments[*model.teachers[t].id] = json::object();
     for (std::size_t p = 0; p < model.period_count(); ++p) {
       const std::size_t held = plan.seat_of(t, p);
-      if (optimizing::is_seat(held)) labels[*model.periods[p].id] = model.seats[held].label[model.variant(t, held)];
-      if (held == optimizing::FOREIGN) labels[*model.periods[p].id] = *foreign.at(t * model.period_count() + p);
+      auto pin = pinned.find(t * model.period_count() + p);
+      if (pin != pinned.end() && !pin->second->empty()) {
+        labels[*model.periods[p].id] = *pin->second;
+      } else if (optimizing::is_seat(held)) {
+        labels[*model.periods[p].id] = model.seats[held].label[model.variant(t, held)];
+      }
     }
   }
   return assignments;
@@ -123,6 +128,8 @@ Optimized optimize(const json& app_data, const OptimizeOptions& options) {
   result.demand = optimizing::seat_demand(model);
   return result;
 }
+
+json seat_demand(const json& app_data) { return optimizing::seat_demand(optimizing::build_model(app_data)); }
 
 json quality_record(const json& validation, const Optimized& optimized) {
   const optimizing::Score& score = optimized.score;

@@ -45,6 +45,10 @@ struct Optimized {
 // document the automatic assignment would refuse to read as well.
 Optimized optimize(const json& app_data, const OptimizeOptions& options);
 
+// The seats of each period and role against the teachers who may take them
+// (seat_demand of explain.h). Throws as optimize does.
+json seat_demand(const json& app_data);
+
 // The figures of a plan for the quality record: `quality` of `improve`,
 // judged from a validation record (summarize's) and the document.
 // {empty_seats, failing: [{check, messages}], failing_messages, peak,

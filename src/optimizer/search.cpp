@@ -57,7 +57,9 @@ class Search {
   bool step();
   void refresh();
   bool fill(std::size_t seat);
+  bool transfer(std::size_t seat);
   bool relieve(std::size_t heavy);
+  bool even_out(std::size_t busiest);
   bool change(std::size_t seat, std::int64_t lighter_than);
   bool swap_within(std::size_t seat);
   bool swap_across(std::size_t seat, std::size_t partner);
@@ -71,7 +73,9 @@ class Search {
   const Model& model_;
   std::mt19937_64& random_;
   Journal journal_;
-  std::vector<std::size_t> empty_seats_, heavy_, light_;
+  // Empty seats; teachers at the peak; teachers with the most and the
+  // fewest duties.
+  std::vector<std::size_t> empty_seats_, heavy_, busiest_, light_;
 };
 
 std::uint64_t Search::run(const Limits& limits) {
@@ -139,23 +143,32 @@ void Search::refresh() {
     if (plan_.holder(s) == NONE && !plan_.pinned(s)) empty_seats_.push_back(s);
   }
   heavy_.clear();
+  busiest_.clear();
   light_.clear();
   const Score score = plan_.rank().score;
   std::int64_t fewest = INT64_MAX;
+  std::int64_t most = 0;
   for (std::size_t t = 0; t < model_.teachers.size(); ++t) {
-    if (model_.teachers[t].active) fewest = std::min(fewest, plan_.total(t));
+    if (!model_.teachers[t].active) continue;
+    fewest = std::min(fewest, plan_.total(t));
+    most = std::max(most, plan_.total(t));
   }
   for (std::size_t t = 0; t < model_.teachers.size(); ++t) {
     if (!model_.teachers[t].active) continue;
     if (plan_.basis(t) == score.peak) heavy_.push_back(t);
+    if (plan_.total(t) == most) busiest_.push_back(t);
     if (plan_.total(t) == fewest) light_.push_back(t);
   }
 }
 
 bool Search::step() {
   const std::size_t choice = below(random_, 10);
-  if (!empty_seats_.empty() && choice < 5) return fill(empty_seats_[below(random_, empty_seats_.size())]);
-  if (!heavy_.empty() && choice < 7) return relieve(heavy_[below(random_, heavy_.size())]);
+  if (!empty_seats_.empty() && choice < 5) {
+    const std::size_t seat = empty_seats_[below(random_, empty_seats_.size())];
+    return choice < 3 ? fill(seat) : transfer(seat);
+  }
+  if (!heavy_.empty() && choice < 6) return relieve(heavy_[below(random_, heavy_.size())]);
+  if (!busiest_.empty() && choice < 7) return even_out(busiest_[below(random_, busiest_.size())]);
   const std::size_t seat = random_seat();
   if (plan_.pinned(seat)) return false;
   if (plan_.holder(seat) == NONE) return fill(seat);
@@ -208,6 +221,29 @@ bool Search::fill(std::size_t seat) {
   return false;
 }
 
+// A teacher gives up a seat in another period to take the empty seat: the
+// hole moves to where the rules (limit, adjacency) or the balance like it
+// better.
+bool Search::transfer(std::size_t seat) {
+  const std::size_t count = model_.teachers.size();
+  const std::size_t t = below(random_, count);
+  const std::size_t period = model_.seats[seat].period;
+  if (!model_.may_take(t, seat) || plan_.seat_of(t, period) != NONE) return false;
+  const std::size_t periods = model_.period_count();
+  const std::size_t offset = below(random_, periods);
+  for (std::size_t i = 0; i < periods; ++i) {
+    const std::size_t held = plan_.seat_of(t, (offset + i) % periods);
+    if (!is_seat(held) || plan_.pinned(held)) continue;
+    journal_.set(held, NONE);
+    if (plan_.fits(t, seat)) {
+      journal_.set(seat, t);
+      return true;
+    }
+    journal_.undo();
+  }
+  return false;
+}
+
 bool Search::relieve(std::size_t heavy) {
   const std::size_t periods = model_.period_count();
   const std::size_t offset = below(random_, periods);
@@ -225,6 +261,27 @@ bool Search::relieve(std::size_t heavy) {
     default:
       return swap_across(seat, light_.empty() ? NONE : light_[below(random_, light_.size())]);
   }
+}
+
+// One of the busiest teacher's seats goes to a teacher with the fewest
+// duties.
+bool Search::even_out(std::size_t busiest) {
+  const std::size_t periods = model_.period_count();
+  const std::size_t offset = below(random_, periods);
+  if (light_.empty()) return false;
+  const std::size_t start = below(random_, light_.size());
+  for (std::size_t i = 0; i < periods; ++i) {
+    const std::size_t seat = plan_.seat_of(busiest, (offset + i) % periods);
+    if (!is_seat(seat) || plan_.pinned(seat)) continue;
+    for (std::size_t j = 0; j < light_.size(); ++j) {
+      const std::size_t t = light_[(start + j) % light_.size()];
+      if (!plan_.can_take(t, seat)) continue;
+      journal_.set(seat, NONE);
+      journal_.set(seat, t);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Search::change(std::size_t seat, std::int64_t lighter_than) {
