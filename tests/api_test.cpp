@@ -287,5 +287,26 @@ TEST_F(ApiTest, RevalidateFailureIsTracedAndKeepsPagesValidation) {
   EXPECT_EQ(api.get_initial_data(), doc);
 }
 
+TEST_F(ApiTest, ImproveAssignmentRepliesWithPlanValidationQualityAndReports) {
+  json reply = api.call("improve_assignment", json::array({SMALL_SCHOOL, {{"seconds", 0.5}, {"seed", 2}}}));
+  ASSERT_EQ(reply["success"], true) << reply.dump();
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : reply.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"success", "assignments", "validation", "quality", "empty_seats", "demand"}));
+  EXPECT_EQ(reply["validation"]["verify"]["all_pass"], true);
+  EXPECT_EQ(reply["quality"]["empty_seats"], 0);
+  EXPECT_EQ(reply["quality"]["failing_messages"], 0);
+  EXPECT_EQ(api.get_initial_data()["validation"], reply["validation"]);
+  EXPECT_EQ(api.get_initial_data()["assignments"], SMALL_SCHOOL["assignments"]);
+
+  const json bad_options[] = {json("빨리"), json{{"seconds", "1"}}, json{{"seconds", -1}}};
+  for (const json& options : bad_options) {
+    SCOPED_TRACE(options.dump());
+    json failed = api.improve_assignment(SMALL_SCHOOL, options);
+    EXPECT_EQ(failed["success"], false);
+    EXPECT_TRUE(failed["error"].is_string());
+  }
+}
+
 }  // namespace
 }  // namespace gamdok
