@@ -18,9 +18,9 @@ struct Size {
 inline constexpr Size SCHOOL = {150, 15, 20};
 // Seats within 5% of the teachers' capacity, with few special and separated
 // permissions: 1,932 seats for 119 teachers at most 17 periods each (2,023),
-// one in ten holding the special permission. No limit on duties in a row:
+// one in nine holding the special permission. No limit on duties in a row:
 // 17 duties in 5 days of 4 periods make runs of 4 unavoidable.
-inline constexpr Size TIGHT = {119, 15, 20, 10, 17, 99};
+inline constexpr Size TIGHT = {119, 15, 20, 9, 17, 99};
 // 1,000 teachers, 3 × 60 classes, 40 periods.
 inline constexpr Size STRESS = {1000, 60, 40};
 
