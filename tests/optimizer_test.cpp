@@ -291,6 +291,12 @@ TEST(OptimizerTest, ExplainsSeatsNobodyMayTake) {
   EXPECT_EQ(optimized.demand[1]["text"], "7/1 1교시: 특수 자리 1 · 가능한 교사 0명");
   EXPECT_EQ(optimized.demand[1]["short"], true);
   EXPECT_EQ(optimized.demand[0]["text"], "7/1 1교시: 정 자리 1 · 가능한 교사 1명");
+
+  json nobody = document;
+  nobody["teachers"] = json::array();
+  const Optimized empty = optimize(nobody, {});
+  EXPECT_EQ(empty.score.empty, 2);
+  EXPECT_EQ(empty.empty_seats[0]["remedy"], "정감독 권한 교사 1명 추가");
 }
 
 }  // namespace

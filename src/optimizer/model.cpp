@@ -74,7 +74,7 @@ void judge_all(Model& model, const std::vector<scheduling::TeacherState>& states
   model.eligible.assign(model.seats.size() * model.words, 0);
   for (std::size_t s = 0; s < model.seats.size(); ++s) {
     const Seat& seat = model.seats[s];
-    Exclusion* why = &model.why[s * teachers];
+    Exclusion* why = model.why.data() + s * teachers;
     for (std::size_t t = 0; t < teachers; ++t) why[t] = judge(states[t], seat, homeroom, subject);
     for (const auto& [t, absence] : absences[seat.period]) {
       if (why[t] == Exclusion::none && scheduling::covers(absence, seat.slot)) why[t] = Exclusion::absence;

@@ -93,7 +93,7 @@ std::uint64_t Search::run(const Limits& limits) {
     if (limits.progress) limits.progress({steps, elapsed(), best});
   };
 
-  if (model_.seats.empty() || best <= limits.good_enough) return 0;
+  if (model_.seats.empty() || model_.teachers.empty() || best <= limits.good_enough) return 0;
   for (; steps < limits.steps; ++steps) {
     if (steps % 128 == 0) {
       if (elapsed() >= limits.seconds) break;
