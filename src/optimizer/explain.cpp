@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <string_view>
 
@@ -88,17 +89,22 @@ std::string remedy(const Seat& seat, const std::array<std::int64_t, REASONS>& ex
 
 json seat_demand(const Model& model) {
   json rows = json::array();
-  const std::size_t teachers = model.teachers.size();
+  std::vector<std::uint64_t> active(model.words, 0);
+  for (std::size_t t = 0; t < model.teachers.size(); ++t) {
+    if (model.teachers[t].active) active[t / 64] |= std::uint64_t{1} << (t % 64);
+  }
   for (std::size_t p = 0; p < model.period_count(); ++p) {
-    std::map<SlotRole, std::pair<std::int64_t, std::vector<bool>>> roles;
+    // Per role: its seats, and the teachers allowed on any of them.
+    std::map<SlotRole, std::pair<std::int64_t, std::vector<std::uint64_t>>> roles;
     for (std::size_t s = model.period_begin[p]; s < model.period_begin[p + 1]; ++s) {
       auto& [seats, allowed] = roles[model.seats[s].slot.role];
       ++seats;
-      allowed.resize(teachers, false);
-      for (std::size_t t = 0; t < teachers; ++t) allowed[t] = allowed[t] || model.may_take(t, s);
+      allowed.resize(model.words, 0);
+      for (std::size_t w = 0; w < model.words; ++w) allowed[w] |= model.eligible[s * model.words + w];
     }
     for (const auto& [role, entry] : roles) {
-      const std::int64_t able = std::count(entry.second.begin(), entry.second.end(), true);
+      std::int64_t able = 0;
+      for (std::size_t w = 0; w < model.words; ++w) able += std::popcount(entry.second[w] & active[w]);
       json row = json::object();
       row["period_id"] = *model.periods[p].id;
       row["role"] = std::string(scheduling::role_text(role));

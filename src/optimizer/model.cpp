@@ -48,16 +48,25 @@ void list_seats(Model& model, const json& config, const json& class_subjects,
   model.period_begin.push_back(model.seats.size());
 }
 
+// What a seat asks of a teacher, worked out once per seat.
+struct Demands {
+  std::uint8_t role;          // permission bits of the slot role
+  std::uint8_t supervision;   // the grade's class supervision bit; 0 past grade 3
+  std::string class_flag;     // "isClass" and the grade, read past grade 3
+};
+
 // The first static rule that keeps the teacher off the seat. An absent
 // teacher counts as absent everywhere. A teacher of the exam's subject
 // supervises the class (with excludeSubject off), so the grade's class
 // supervision flag must allow it as well.
-Exclusion judge(const scheduling::TeacherState& state, const Seat& seat, bool switch_homeroom,
-                bool switch_subject) {
-  const std::uint8_t demanded = scheduling::demanded_permissions(seat.slot);
-  if ((state.permissions & demanded) != demanded) return Exclusion::permission;
-  const bool own_subject = seat.slot.is_class() && state.subject_key == seat.slot.subject_key;
-  if (own_subject && is_denied(*state.t, "isClass" + seat.slot.grade)) return Exclusion::permission;
+Exclusion judge(const scheduling::TeacherState& state, const Seat& seat, const Demands& demands,
+                bool switch_homeroom, bool switch_subject) {
+  if ((state.permissions & demands.role) != demands.role) return Exclusion::permission;
+  if (seat.slot.is_class() && state.subject_key == seat.slot.subject_key) {
+    const bool denied = demands.supervision != 0 ? (state.permissions & demands.supervision) == 0
+                                                 : is_denied(*state.t, demands.class_flag);
+    if (denied) return Exclusion::permission;
+  }
   if (!state.active) return Exclusion::absence;
   if (switch_homeroom && state.homeroom_room == seat.slot.room) return Exclusion::homeroom;
   if (switch_subject && state.subject_key == seat.slot.subject_key) return Exclusion::subject;
@@ -74,8 +83,12 @@ void judge_all(Model& model, const std::vector<scheduling::TeacherState>& states
   model.eligible.assign(model.seats.size() * model.words, 0);
   for (std::size_t s = 0; s < model.seats.size(); ++s) {
     const Seat& seat = model.seats[s];
+    scheduling::Slot supervision = seat.slot;
+    supervision.role = scheduling::SlotRole::supervision;
+    const Demands demands{scheduling::demanded_permissions(seat.slot), scheduling::demanded_permissions(supervision),
+                          "isClass" + seat.slot.grade};
     Exclusion* why = model.why.data() + s * teachers;
-    for (std::size_t t = 0; t < teachers; ++t) why[t] = judge(states[t], seat, homeroom, subject);
+    for (std::size_t t = 0; t < teachers; ++t) why[t] = judge(states[t], seat, demands, homeroom, subject);
     for (const auto& [t, absence] : absences[seat.period]) {
       if (why[t] == Exclusion::none && scheduling::covers(absence, seat.slot)) why[t] = Exclusion::absence;
     }
