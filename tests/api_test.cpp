@@ -306,7 +306,7 @@ class DocumentFileTest : public ApiTest {
   json open(const char* name, const std::string& text) {
     write_file_atomically(name, text);
     host.answers.push_back({path(name)});
-    return api.open_document();
+    return api.call("open_document", json::array());
   }
 };
 
@@ -339,7 +339,7 @@ TEST_F(DocumentFileTest, SaveWritesTheOpenedFileWithoutDialog) {
   open("doc.json", "{}");
   json changed = DOCUMENT;
   changed["memo"] = "바뀜";
-  EXPECT_EQ(api.save_document(changed, "새 이름.json"), (json{{"success", true}, {"path", path("doc.json")}}));
+  EXPECT_EQ(api.call("save_document", {changed, "새 이름.json"}), (json{{"success", true}, {"path", path("doc.json")}}));
   EXPECT_EQ(host.dialogs.size(), 1u);  // the open dialog only
   EXPECT_EQ(read_file("doc.json"), to_document_text(changed));
   EXPECT_EQ(read_file("timetable_data.json"), to_document_text(changed));
@@ -372,9 +372,30 @@ TEST_F(DocumentFileTest, SaveAsStartsInTheLastFolderAndKeepsTheNewFile) {
 
 TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFile) {
   host.answers.push_back({path("missing/a.json")});
-  EXPECT_EQ(api.save_document_as(DOCUMENT, "a.json")["success"], false);
+  EXPECT_EQ(api.call("save_document_as", {DOCUMENT, "a.json"})["success"], false);
   EXPECT_EQ(api.document_path(), "");
   EXPECT_FALSE(fs::exists("timetable_data.json"));
+}
+
+TEST_F(ApiTest, ImproveAssignmentRepliesWithPlanValidationQualityAndReports) {
+  json reply = api.call("improve_assignment", json::array({SMALL_SCHOOL, {{"seconds", 0.5}, {"seed", 2}}}));
+  ASSERT_EQ(reply["success"], true) << reply.dump();
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : reply.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"success", "assignments", "validation", "quality", "empty_seats", "demand"}));
+  EXPECT_EQ(reply["validation"]["verify"]["all_pass"], true);
+  EXPECT_EQ(reply["quality"]["empty_seats"], 0);
+  EXPECT_EQ(reply["quality"]["failing_messages"], 0);
+  EXPECT_EQ(api.get_initial_data()["validation"], reply["validation"]);
+  EXPECT_EQ(api.get_initial_data()["assignments"], SMALL_SCHOOL["assignments"]);
+
+  const json bad_options[] = {json("빨리"), json{{"seconds", "1"}}, json{{"seconds", -1}}};
+  for (const json& options : bad_options) {
+    SCOPED_TRACE(options.dump());
+    json failed = api.call("improve_assignment", {SMALL_SCHOOL, options});
+    EXPECT_EQ(failed["success"], false);
+    EXPECT_TRUE(failed["error"].is_string());
+  }
 }
 
 }  // namespace

@@ -95,6 +95,28 @@ TEST_F(CliTest, FailedWritesExitOneAndBrokenDocumentsTwo) {
   EXPECT_FALSE(fs::exists(file("missing")));
 }
 
+TEST_F(CliTest, ImproveExitsByWhetherThePlanIsWholeAndPasses) {
+  Outcome whole = run("improve '" + EXAMPLE + "' --seconds 0.5 --seed 4 --out done.json");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  json reply = parse_document(whole.out);
+  EXPECT_EQ(reply["quality"]["empty_seats"], 0);
+  EXPECT_EQ(parse_document(read_file(file("done.json")))["assignments"], reply["assignments"]);
+
+  // A special room that nobody may take.
+  json document = parse_document(read_file(EXAMPLE));
+  for (json& teacher : document["teachers"]) teacher["isSpecial"] = false;
+  document["config"]["special"]["1"] = 1;
+  write_file_atomically(file("short.json"), to_document_text(document));
+  Outcome partial = run("improve short.json --seconds 0.2");
+  EXPECT_EQ(partial.status, 1) << partial.err;
+  EXPECT_FALSE(parse_document(partial.out)["empty_seats"].empty());
+
+  for (const char* arguments : {"improve", "improve a.json --tries 2", "improve a.json --seconds x", "improve missing.json"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(run(arguments).status, 2);
+  }
+}
+
 TEST_F(CliTest, AssignIsReproducibleWithSeedAndReadsStandardInput) {
   Outcome first = run("assign '" + EXAMPLE + "' --seed 42");
   ASSERT_EQ(first.status, 0) << first.err;

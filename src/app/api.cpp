@@ -8,6 +8,7 @@
 #include "document/file_io.h"
 #include "excel/excel.h"
 #include "labels/labels.h"
+#include "optimizer/optimizer.h"
 #include "scheduler/scheduler.h"
 #include "validator/validator.h"
 
@@ -96,6 +97,9 @@ const Operation OPERATIONS[] = {
     {"revalidate", OnFailure::traced_error_reply, [](Api& api, const json& a) { return api.revalidate(arg(a, 0)); }},
     {"check_manual_assignment", OnFailure::traced_check_reply,
      [](Api& api, const json& a) { return api.check_manual_assignment(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)); }},
+    {"improve_assignment", OnFailure::traced_error_reply,
+     [](Api& api, const json& a) { return api.improve_assignment(arg(a, 0), a.size() > 1 ? a[1] : json::object()); }},
+    {"seat_demand", OnFailure::error_reply, [](Api& api, const json& a) { return api.seat_demand(arg(a, 0)); }},
     {"download_template", OnFailure::error_reply, [](Api& api, const json&) { return api.download_template(); }},
     {"upload_excel", OnFailure::error_reply, [](Api& api, const json&) { return api.upload_excel(); }},
     {"export_excel", OnFailure::traced_error_reply,
@@ -257,6 +261,34 @@ json Api::check_manual_assignment(const json& app_data, const json& t_id, const 
   }
   return {{"valid", false}, {"reason", reason}};
 }
+
+json Api::improve_assignment(const json& app_data, const json& options) {
+  data_ = app_data;
+  constexpr double MOST_SECONDS = 60;
+  OptimizeOptions settings;
+  if (!options.is_null() && !options.is_object()) throw std::runtime_error("개선 옵션은 맵이어야 합니다.");
+  if (const json* seconds = find(options, "seconds")) {
+    if (!seconds->is_number() || *seconds < 0) throw std::runtime_error("seconds는 0 이상의 수여야 합니다.");
+    settings.seconds = std::min(seconds->get<double>(), MOST_SECONDS);
+  }
+  if (find(options, "seed") != nullptr) settings.seed = static_cast<std::uint64_t>(read_int(options, "seed", 1));
+  if (find(options, "steps") != nullptr) settings.steps = static_cast<std::uint64_t>(read_int(options, "steps", 0));
+  settings.from_plan = !is_set(options, "fresh");
+  Optimized optimized = optimize(app_data, settings);
+  json validation = summarize(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"),
+                              optimized.assignments, map_or_empty(app_data, "classSubjects"),
+                              config_rules(app_data), map_or_empty(app_data, "config"), json::array());
+  if (data_.is_object()) data_["validation"] = validation;
+  json quality = quality_record(validation, optimized);
+  json reply = {{"success", true}, {"assignments", std::move(optimized.assignments)}};
+  reply["validation"] = std::move(validation);
+  reply["quality"] = std::move(quality);
+  reply["empty_seats"] = std::move(optimized.empty_seats);
+  reply["demand"] = std::move(optimized.demand);
+  return reply;
+}
+
+json Api::seat_demand(const json& app_data) { return success_reply("demand", gamdok::seat_demand(app_data)); }
 
 json Api::download_template() {
   std::vector<std::string> paths = host_.ask_save(TEMPLATE_NAME, XLSX_TYPES);

@@ -83,6 +83,17 @@ class Api {
   json run_algorithm(const json& app_data, std::optional<std::uint64_t> seed = std::nullopt);
   json revalidate(const json& app_data);
   json check_manual_assignment(const json& app_data, const json& t_id, const json& p_id, const json& label);
+  // Improves the plan of `app_data` with the optimizer. `options` (a map,
+  // every key optional): seconds (time budget, default 1, at most 60), seed
+  // (default 1), steps (step budget), fresh (true: start from the pins alone
+  // instead of the document's assignments). Replies success with
+  // assignments, validation (summarize's, logs empty, shortage false),
+  // quality, empty_seats and demand; sets the current document's validation
+  // as run_algorithm does. Failure reply for a document it cannot read.
+  json improve_assignment(const json& app_data, const json& options);
+  // The seats of each period and role against the teachers who may take
+  // them: success reply with `demand`.
+  json seat_demand(const json& app_data);
 
   // Spreadsheet operations.
   json download_template();

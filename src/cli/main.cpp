@@ -13,11 +13,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "app/api.h"
 #include "document/file_io.h"
+#include "optimizer/optimizer.h"
 #include "cli/bridge_mode.h"
 #include "cli/cli_host.h"
 
@@ -61,10 +61,19 @@ std::uint64_t read_count(const std::string& option, const std::string& text) {
   return value;
 }
 
+double read_seconds(const std::string& text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value >= 0)) {
+    throw UsageError("--seconds 값은 0 이상의 수여야 합니다: " + text);
+  }
+  return value;
+}
+
 // The arguments of a command: positional ones in order, options by name.
 struct Arguments {
   std::vector<std::string> positional;
-  std::optional<std::string> seed, tries, out, xlsx;
+  std::optional<std::string> seed, tries, seconds, steps, out, xlsx;
   bool working_copy = false;
 };
 
@@ -80,6 +89,8 @@ Arguments parse_arguments(const std::vector<std::string>& args, std::string_view
     std::optional<std::string>* option = nullptr;
     if (known && a == "--seed") option = &parsed.seed;
     if (known && a == "--tries") option = &parsed.tries;
+    if (known && a == "--seconds") option = &parsed.seconds;
+    if (known && a == "--steps") option = &parsed.steps;
     if (known && a == "--out") option = &parsed.out;
     if (known && a == "--xlsx") option = &parsed.xlsx;
     if (option == nullptr) {
@@ -112,20 +123,29 @@ struct Session {
   }
 };
 
-std::size_t failing_checks(const json& result) {
-  std::size_t failing = 0;
-  for (const json& check : result.at("validation").at("verify").at("checks")) failing += check.value("pass", false) ? 0 : 1;
-  return failing;
+// Whether success form `a` of a run on `document` is better than `b`:
+// fewer failing verification messages, then a lower peak, then a smaller
+// spread.
+bool better(const json& document, const json& a, const json& b) {
+  return plan_figures(document, a.at("assignments"), a.at("validation")) <
+         plan_figures(document, b.at("assignments"), b.at("validation"));
 }
 
-// Whether success form `a` is better than `b`: fewer failing checks, then a
-// smaller standard deviation, then a smaller spread of counts.
-bool better(const json& a, const json& b) {
-  auto key = [](const json& r) {
-    const json& v = r.at("validation");
-    return std::tuple(failing_checks(r), v.value("std_dev", 0.0), v.value("max", 0) - v.value("min", 0));
-  };
-  return key(a) < key(b);
+// Writes `document` with the plan of `reply` to --out and its result
+// workbook to --xlsx, then `reply` itself. When a write fails, only that
+// write's failure reply is written, and the result is false.
+bool write_outputs(Session& s, const Arguments& args, json document, const json& reply) {
+  document["assignments"] = reply["assignments"];
+  document["validation"] = reply["validation"];
+  std::ostringstream writes;
+  Session quiet{s.api, s.host, writes};
+  if ((args.out && !quiet.call("save_data_dialog", {document, *args.out}, &*args.out)) ||
+      (args.xlsx && !quiet.call("export_excel", {document, *args.xlsx}, &*args.xlsx))) {
+    s.out << writes.str();
+    return false;
+  }
+  s.out << to_document_text(reply) << '\n';
+  return true;
 }
 
 // The run's result, or, when --out or --xlsx cannot be written, the failure
@@ -140,27 +160,29 @@ int assign(Session& s, const Arguments& args) {
   json last;
   for (std::uint64_t i = 0; i < tries; ++i) {
     last = s.api.call("run_algorithm", {document, base + i});
-    if (last["success"] == true && (!best || better(last, *best))) best = last;
+    if (last["success"] == true && (!best || better(document, last, *best))) best = last;
   }
   if (!best) {
     s.out << to_document_text(last) << '\n';
     return REFUSED;
   }
+  return write_outputs(s, args, std::move(document), *best) ? DONE : REFUSED;
+}
 
-  document["assignments"] = (*best)["assignments"];
-  document["validation"] = (*best)["validation"];
-  std::ostringstream writes;
-  Session quiet{s.api, s.host, writes};
-  if (args.out && !quiet.call("save_data_dialog", {document, *args.out}, &*args.out)) {
-    s.out << writes.str();
-    return REFUSED;
+int improve(Session& s, const Arguments& args) {
+  json options = json::object();
+  if (args.seconds) options["seconds"] = read_seconds(*args.seconds);
+  if (args.seed) options["seed"] = read_count("--seed", *args.seed);
+  if (args.steps) options["steps"] = read_count("--steps", *args.steps);
+  json document = read_document(args.positional[0]);
+  Api::Reply reply = s.api.answer("improve_assignment", {document, options});
+  if (reply.failed) {
+    s.out << to_document_text(reply.value) << '\n';
+    return UNREADABLE;
   }
-  if (args.xlsx && !quiet.call("export_excel", {document, *args.xlsx}, &*args.xlsx)) {
-    s.out << writes.str();
-    return REFUSED;
-  }
-  s.out << to_document_text(*best) << '\n';
-  return DONE;
+  const json& plan = reply.value;
+  const bool whole = plan["quality"]["empty_seats"] == 0 && plan["validation"]["verify"]["all_pass"] == true;
+  return write_outputs(s, args, std::move(document), plan) && whole ? DONE : REFUSED;
 }
 
 int validate(Session& s, const Arguments& args) {
@@ -204,11 +226,16 @@ struct Command {
   int (*run)(Session&, const Arguments&);
 };
 
-constexpr std::array<Command, 7> COMMANDS = {{
+constexpr std::array<Command, 8> COMMANDS = {{
     {"assign", "DOC [--seed N] [--tries N] [--out OUT.json] [--xlsx BOOK.xlsx]", 1,
      "      자동 배정을 실행합니다. --tries N: N번까지 시도해 가장 좋은 결과를 고릅니다.\n"
      "      --out: 배정 결과와 검증을 넣은 문서를 저장합니다. --xlsx: 결과 엑셀을 저장합니다.\n",
      "0 성공, 1 인원 부족·배정 오류 또는 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서", assign},
+    {"improve", "DOC [--seconds S] [--seed N] [--steps N] [--out OUT.json] [--xlsx BOOK.xlsx]", 1,
+     "      배정을 개선합니다: 빈 자리 없이, 검증 메시지와 최대 피로도·편차를 줄이고, 문서의 배정과 고정 칸을\n"
+     "      가능한 한 유지합니다. --seconds: 시간 한도(기본 1초). 같은 --seed와 --steps는 같은 결과를 냅니다.\n",
+     "0 빈 자리 없이 모든 검증 통과, 1 빈 자리·검증 실패 또는 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서",
+     improve},
     {"validate", "DOC", 1, "      통계와 검증을 다시 계산합니다.\n",
      "0 모든 검증 통과, 1 검증 실패, 2 사용법 오류 또는 읽을 수 없는 문서", validate},
     {"check", "DOC TEACHER_ID PERIOD_ID LABEL", 4, "      한 교사에게 한 교시의 배정 라벨을 줄 수 있는지 검사합니다.\n",

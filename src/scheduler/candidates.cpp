@@ -19,33 +19,6 @@ enum Permission : std::uint8_t {
   CLASS3 = 1 << 7,
 };
 
-// Class supervision asks only for the grade's isClass flag, and only grades
-// 1 to 3 have one; every other role asks for the flag of each word in it.
-std::uint8_t demanded_permissions(const Slot& slot) {
-  switch (slot.role) {
-    case SlotRole::main:
-      return MAIN;
-    case SlotRole::sub:
-      return SUB;
-    case SlotRole::special:
-      return SPECIAL;
-    case SlotRole::special_sub:
-      return SUB | SPECIAL;
-    case SlotRole::separated:
-      return SEPARATED;
-    case SlotRole::separated_sub:
-      return SUB | SEPARATED;
-    case SlotRole::hallway:
-      return HALLWAY;
-    case SlotRole::supervision:
-      break;
-  }
-  if (slot.grade == "1") return CLASS1;
-  if (slot.grade == "2") return CLASS2;
-  if (slot.grade == "3") return CLASS3;
-  return 0;
-}
-
 // Whether `target` is "{grade}학년(복)", the area that every hallway post of
 // the slot's grade shares: the verification judges an absence by the area,
 // so the run must keep the teacher off "{grade}학년(복2)" as well.
@@ -55,18 +28,6 @@ bool is_hallway_area(std::string_view target, const Slot& slot) {
          target.ends_with(HALLWAY_AREA);
 }
 
-// A "CLASS" absence names a room or, for hallway posts, their area.
-bool covers(const Absence& absence, const Slot& slot) {
-  switch (absence.kind) {
-    case Absence::Kind::all:
-      return true;
-    case Absence::Kind::grade:
-      return absence.target == slot.grade;
-    case Absence::Kind::room:
-      return absence.target == slot.name || (slot.role == SlotRole::hallway && is_hallway_area(absence.target, slot));
-  }
-  return false;
-}
 
 // What the tests read of the slot and its period, copied once per slot so
 // that the loop over the teachers keeps it at hand.
@@ -117,6 +78,43 @@ bool leads_the_day_too_far(const TeacherState& state, std::int64_t lead, std::in
 }
 
 }  // namespace
+
+std::uint8_t demanded_permissions(const Slot& slot) {
+  switch (slot.role) {
+    case SlotRole::main:
+      return MAIN;
+    case SlotRole::sub:
+      return SUB;
+    case SlotRole::special:
+      return SPECIAL;
+    case SlotRole::special_sub:
+      return SUB | SPECIAL;
+    case SlotRole::separated:
+      return SEPARATED;
+    case SlotRole::separated_sub:
+      return SUB | SEPARATED;
+    case SlotRole::hallway:
+      return HALLWAY;
+    case SlotRole::supervision:
+      break;
+  }
+  if (slot.grade == "1") return CLASS1;
+  if (slot.grade == "2") return CLASS2;
+  if (slot.grade == "3") return CLASS3;
+  return 0;
+}
+
+bool covers(const Absence& absence, const Slot& slot) {
+  switch (absence.kind) {
+    case Absence::Kind::all:
+      return true;
+    case Absence::Kind::grade:
+      return absence.target == slot.grade;
+    case Absence::Kind::room:
+      return absence.target == slot.name || (slot.role == SlotRole::hallway && is_hallway_area(absence.target, slot));
+  }
+  return false;
+}
 
 std::uint8_t held_permissions(const json& teacher) {
   std::uint8_t held = 0;

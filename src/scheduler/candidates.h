@@ -18,6 +18,15 @@ namespace gamdok::scheduler {
 // isClass1 to isClass3 deny it.
 std::uint8_t held_permissions(const json& teacher);
 
+// The permissions a slot demands, as held_permissions bits. Class
+// supervision asks only for the grade's isClass flag, and only grades 1 to 3
+// have one; every other role asks for the flag of each word in it.
+std::uint8_t demanded_permissions(const Slot& slot);
+
+// Whether `absence` keeps its teacher off `slot`. A "CLASS" absence names a
+// room or, for hallway posts, the area "{grade}학년(복)" they all share.
+bool covers(const Absence& absence, const Slot& slot);
+
 // The smallest count of the date being filled over all roster entries, kept
 // up to date as slots are filled instead of scanning the roster per test.
 class DailyLow {

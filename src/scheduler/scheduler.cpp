@@ -49,17 +49,6 @@ std::vector<const Slot*> filling_order(const std::vector<Slot>& slots, std::mt19
   return order;
 }
 
-// A teacher on a class room during the exam of the teacher's own subject can
-// only have got there with excludeSubject off, and supervises the class.
-std::string make_label(const Slot& slot, const TeacherState& state) {
-  if (slot.is_class()) {
-    const bool supervises = *slot.subject == "수업" || state.subject_key == slot.subject_key;
-    return slot.name + "(" + std::string(supervises ? "수업" : scheduler::role_text(slot.role)) + ")";
-  }
-  const bool second = slot.role == SlotRole::special_sub || slot.role == SlotRole::separated_sub;
-  return second ? slot.name + "(부)" : slot.name;
-}
-
 std::string name_of(const TeacherState& state) {
   const json* name = find(*state.t, "name");
   std::optional<std::string> text = name == nullptr ? std::nullopt : key_text(*name);
@@ -272,7 +261,7 @@ void AssignmentRun::take(std::size_t teacher, const Period& period, const Slot& 
   ++state.today;
   state.last = {period.day, period.number, slot.role, slot.room};
   state.history.push_back(state.last);
-  std::string label = make_label(slot, state);
+  std::string label = scheduler::slot_label(slot, state.subject_key == slot.subject_key);
   ++state.role_counts[role_class_index(role_key(label))];
   state.workload = scheduler::compute_workload(state.role_counts, scoring_);
   state.labels.emplace_back(period.index, std::move(label));

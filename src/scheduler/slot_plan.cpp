@@ -80,6 +80,15 @@ int slot_priority(SlotRole role) { return info(role).priority; }
 
 std::string_view counted_role(SlotRole role) { return info(role).counted_as; }
 
+std::string slot_label(const Slot& slot, bool own_subject) {
+  if (slot.is_class()) {
+    const bool supervises = *slot.subject == "수업" || own_subject;
+    return slot.name + "(" + std::string(supervises ? "수업" : role_text(slot.role)) + ")";
+  }
+  const bool second = slot.role == SlotRole::special_sub || slot.role == SlotRole::separated_sub;
+  return second ? slot.name + "(부)" : slot.name;
+}
+
 std::int64_t add_count(std::int64_t a, std::int64_t b) {
   if (a > std::numeric_limits<std::int64_t>::max() - b) {
     throw std::runtime_error(

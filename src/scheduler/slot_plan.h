@@ -72,6 +72,14 @@ PeriodSeats read_period_seats(const json& config, const json& class_subjects, co
 // rooms, separated rooms and hallway posts.
 std::vector<Slot> list_slots(const PeriodSeats& seats);
 
+// The label of `slot` for a teacher who teaches the slot's subject
+// (`own_subject`) or not. A teacher on a class room during the exam of the
+// teacher's own subject can only have got there with excludeSubject off, and
+// supervises the class: "{name}(수업)". Otherwise "{name}(정)", "{name}(부)",
+// "{name}(수업)" in a class period, and for the other rooms the bare name or
+// "{name}(부)" for a second invigilator.
+std::string slot_label(const Slot& slot, bool own_subject);
+
 // a + b for non-negative counts; throws when the sum does not fit 64 bits.
 std::int64_t add_count(std::int64_t a, std::int64_t b);
 
