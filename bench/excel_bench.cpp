@@ -1,5 +1,6 @@
-// The result workbook of a school-sized exam and the import of a
-// school-sized roster.
+// The result workbook of a school-sized exam, the peak memory of a large
+// one's, and the import of a school-sized roster.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -8,18 +9,23 @@
 #include "document/document.h"
 #include "document/file_io.h"
 #include "excel/excel.h"
+#include "heap_counter.h"
 
 namespace gamdok {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int GRADES = 3;
-constexpr int CLASSES = 10;
-constexpr int HALLWAY_POSTS = 2;
-constexpr int DAYS = 4;
-constexpr int PERIODS_PER_DAY = 4;
-constexpr int TEACHERS = 120;
+// The size of an exam: every class room has a main and a second invigilator
+// and every grade its hallway posts in every period; the duties go round the
+// teachers.
+struct ExamShape {
+  int grades, classes, hallway_posts, days, periods_per_day, teachers;
+};
+
+constexpr ExamShape SCHOOL = {3, 10, 2, 4, 4, 120};
+// About 26 MB of document text: 900,000 labels, one per teacher and period.
+constexpr ExamShape LARGE = {3, 500, 2, 75, 4, 3006};
 constexpr int ROSTER_TEACHERS = 300;
 
 // `prefix` followed by the decimal digits of `n`.
@@ -28,35 +34,38 @@ std::string numbered(std::string prefix, int n) {
   return prefix;
 }
 
-// Every class room has a main and a second invigilator and every grade two
-// hallway posts in every period; the duties go round the teachers.
-json school_document() {
+// "2025-MM-DD" of day `day` counted from 0, 28 days a month.
+std::string exam_date(int day) {
+  char text[32];
+  std::snprintf(text, sizeof text, "2025-%02d-%02d", 1 + day / 28, 1 + day % 28);
+  return text;
+}
+
+json exam_document(const ExamShape& shape) {
   json doc = json::object();
   doc["periods"] = json::array();
-  for (int day = 0; day < DAYS; ++day) {
-    for (int p = 1; p <= PERIODS_PER_DAY; ++p) {
-      doc["periods"].push_back({{"id", numbered("p", day * 10 + p)},
-                                {"date", numbered("2025-03-1", day)},
-                                {"name", numbered("", p) + "교시"}});
+  for (int day = 0; day < shape.days; ++day) {
+    for (int p = 1; p <= shape.periods_per_day; ++p) {
+      doc["periods"].push_back({{"id", numbered("p", day * 10 + p)}, {"date", exam_date(day)}, {"name", numbered("", p) + "교시"}});
     }
   }
   doc["teachers"] = json::array();
   doc["assignments"] = json::object();
-  for (int t = 0; t < TEACHERS; ++t) {
+  for (int t = 0; t < shape.teachers; ++t) {
     doc["teachers"].push_back({{"id", numbered("t", t)}, {"name", numbered("교사", t)}});
     doc["assignments"][numbered("t", t)] = json::object();
   }
   int next = 0;
   for (const json& period : doc["periods"]) {
     auto give = [&](const std::string& label) {
-      doc["assignments"][numbered("t", next++ % TEACHERS)][period["id"].get<std::string>()] = label;
+      doc["assignments"][numbered("t", next++ % shape.teachers)][period["id"].get<std::string>()] = label;
     };
-    for (int g = 1; g <= GRADES; ++g) {
-      for (int c = 1; c <= CLASSES; ++c) {
+    for (int g = 1; g <= shape.grades; ++g) {
+      for (int c = 1; c <= shape.classes; ++c) {
         give(numbered(numbered("", g) + "-", c) + "(정)");
         give(numbered(numbered("", g) + "-", c) + "(부)");
       }
-      for (int post = 1; post <= HALLWAY_POSTS; ++post) give(numbered(numbered("", g) + "학년(복", post) + ")");
+      for (int post = 1; post <= shape.hallway_posts; ++post) give(numbered(numbered("", g) + "학년(복", post) + ")");
     }
   }
   return doc;
@@ -65,12 +74,29 @@ json school_document() {
 fs::path bench_path(const std::string& name) { return fs::temp_directory_path() / ("gamdok-bench-" + name); }
 
 void BM_WriteResult(benchmark::State& state) {
-  const json doc = school_document();
+  const json doc = exam_document(SCHOOL);
   const fs::path path = bench_path("result.xlsx");
   for (auto _ : state) write_result(doc, path);
   fs::remove(path);
 }
 BENCHMARK(BM_WriteResult)->Unit(benchmark::kMillisecond);
+
+// The peak of the heap while a large document is exported, over what the
+// document itself holds. Run it alone to read the process's own peak as well
+// (/usr/bin/time -v excel_bench --benchmark_filter=Large).
+void BM_WriteResultLarge(benchmark::State& state) {
+  const json doc = exam_document(LARGE);
+  const fs::path path = bench_path("large.xlsx");
+  for (auto _ : state) {
+    heap::reset_peak();
+    write_result(doc, path);
+    state.counters["peak_heap_MB"] = static_cast<double>(heap::peak_above_start()) / 1e6;
+  }
+  state.counters["document_MB"] = static_cast<double>(to_document_text(doc).size()) / 1e6;
+  state.counters["book_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+  fs::remove(path);
+}
+BENCHMARK(BM_WriteResultLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A roster of ROSTER_TEACHERS rows, written as the template with that many
 // sample teachers.

@@ -3,6 +3,7 @@
 #include "excel/excel.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +55,18 @@ std::string with_declared_size(std::string bytes, const std::string& name, std::
     if (bytes.compare(at + 46, name.size(), name) == 0) put_le32(bytes, at + 24, size);
   }
   return bytes;
+}
+
+// The message of the std::runtime_error that `action` throws; a failure of the
+// test, and "", when it throws none.
+std::string error_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no failure";
+  return "";
 }
 
 std::string compound_file(const std::string& extra) {
@@ -138,12 +151,8 @@ TEST(HostileFiles, FailClearly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::write_bytes(path, c.bytes);
-    try {
-      read_teachers(path);
-      ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    const std::string error = error_of([&] { read_teachers(path); });
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }
 
@@ -181,24 +190,66 @@ TEST(HostileFiles, InflationStopsAtTheCaps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::write_bytes(path, c.bytes);
-    try {
+    const std::string error = error_of([&] {
       excel::XlsxReader reader(path, SMALL_LIMITS);
       reader.read_rows(reader.active_sheet(), 4, [](std::int64_t, const std::vector<excel::CellValue>&) {});
-      ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    });
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 
   test::write_bytes(path, package(with(workbook_parts({ROW}), SHEET_PART,
                                        padded("<worksheet>", excel::ReadLimits().part_bytes, "</worksheet>"))));
-  try {
-    read_teachers(path);
-    ADD_FAILURE() << "no failure";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(),
-                 "엑셀 파일의 'xl/worksheets/sheet1.xml'이(가) 압축을 풀면 32MB를 넘습니다. 손상되었거나 안전하지 않은 "
-                 "파일입니다.");
+  EXPECT_EQ(error_of([&] { read_teachers(path); }),
+            "엑셀 파일의 'xl/worksheets/sheet1.xml'이(가) 압축을 풀면 32MB를 넘습니다. 손상되었거나 안전하지 않은 "
+            "파일입니다.");
+}
+
+// One shared string may stand in every cell of a sheet: the caps on the
+// texts kept hold before the string is copied into them.
+TEST(HostileFiles, SharedStringInManyCells) {
+  // `cells` cells of every row from row 1, columns A to D, each shared string 0.
+  auto sheet = [](std::size_t cells) {
+    std::string rows;
+    for (std::size_t i = 0; i < cells; ++i) {
+      std::string ref = std::string(1, static_cast<char>('A' + i % 4)) + std::to_string(i / 4 + 1);
+      if (i % 4 == 0) rows += (i == 0 ? "" : "</row>") + std::string("<row r=\"") + std::to_string(i / 4 + 1) + "\">";
+      rows += "<c r=\"" + ref + "\" t=\"s\"><v>0</v></c>";
+    }
+    return rows + "</row>";
+  };
+  auto shared = [](const std::string& text) { return "<si><t>" + text + "</t></si>"; };
+  auto repeated = [](const std::string& unit, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += unit;
+    return text;
+  };
+
+  struct Case {
+    const char* label;
+    std::string bytes;
+    const char* message;  // nullptr: reads
+  };
+  const Case cases[] = {
+      {"1000 characters of three bytes each fit", package(workbook_parts({sheet(1)}, shared(repeated("가", 1000)))),
+       nullptr},
+      {"1001 characters do not", package(workbook_parts({sheet(1)}, shared(repeated("가", 1001)))),
+       "엑셀 시트 'Sheet1'의 A1 셀 텍스트가 너무 깁니다. 셀 하나에 1000자까지 읽을 수 있습니다."},
+      {"a 30,000-character string in 18,000 cells",
+       package(workbook_parts({sheet(18000)}, shared(repeated("x", 30000)))),
+       "엑셀 시트 'Sheet1'의 A1 셀 텍스트가 너무 깁니다. 셀 하나에 1000자까지 읽을 수 있습니다."},
+      {"cells that each fit but together do not", package(workbook_parts({sheet(9600)}, shared(repeated("x", 900)))),
+       "엑셀 시트 'Sheet1'의 텍스트가 너무 많습니다. 한 시트에서 모두 8MB까지 읽을 수 있습니다."},
+  };
+  TempDir dir;
+  const auto path = dir.path() / "roster.xlsx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::write_bytes(path, c.bytes);
+    if (c.message == nullptr) {
+      EXPECT_EQ(read_teachers(path).at(0)["name"], repeated("가", 1000));
+    } else {
+      EXPECT_EQ(error_of([&] { read_teachers(path); }), c.message);
+    }
   }
 }
 
@@ -207,12 +258,7 @@ TEST(HostileFiles, FileTooLargeOrMissing) {
   const auto path = dir.path() / "roster.xlsx";
   test::write_bytes(path, "");
   std::filesystem::resize_file(path, excel::ReadLimits().file_bytes + 1);  // sparse: nothing is written
-  try {
-    read_teachers(path);
-    ADD_FAILURE() << "no failure";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "파일이 너무 큽니다. 명단 엑셀 파일은 64MB까지 읽을 수 있습니다.");
-  }
+  EXPECT_EQ(error_of([&] { read_teachers(path); }), "파일이 너무 큽니다. 명단 엑셀 파일은 64MB까지 읽을 수 있습니다.");
   EXPECT_THROW(read_teachers(dir.path() / "none.xlsx"), std::runtime_error);
 }
 

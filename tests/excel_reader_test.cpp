@@ -104,6 +104,10 @@ TEST(XlsxReader, CellTexts) {
       {"formula with cached text", R"( t="str"><f>A1</f><v>수식</v></c>)", "수식", false},
       {"formula with cached number", R"(><f>1+2</f><v>3</v></c>)", "3", false},
       {"formula never calculated", R"(><f>1+2</f></c>)", "", true},
+      {"formula with an empty cached number", R"(><f>1+2</f><v></v></c>)", "", true},
+      {"formula with an empty cached boolean", R"( t="b"><f>TRUE()</f><v/></c>)", "", true},
+      {"formula with an empty cached text", R"( t="str"><f>A1</f><v></v></c>)", "", true},
+      {"empty shared-string index", R"( t="s"><v></v></c>)", "", true},
       {"no value", R"( s="1"/>)", "", true},
       {"ISO date", R"( t="d"><v>2025-01-01T10:30:00Z</v></c>)", "2025-01-01 10:30:00", false},
   };
@@ -229,6 +233,12 @@ TEST(ReadTeachers, PackageVariations) {
                        R"(<c><v>3</v></c></row><row><c r="B2"><v>5</v></c><c><v>6</v></c></row>)"
                        R"(<row><c t="inlineStr"><is><t>나</t></is></c></row>)"}),
        {{"가", "국어", "3", ""}, {"나", "", "", ""}}});
+
+  cases.push_back(
+      {"rows stored out of order, by row number",
+       workbook_parts({"<row r=\"9\">" + inline_cell("A9", "셋째") + "</row><row r=\"2\">" + inline_cell("A2", "첫째") +
+                       "</row><row r=\"5\">" + inline_cell("A5", "둘째") + "</row>"}),
+       {{"첫째", "", "", ""}, {"둘째", "", "", ""}, {"셋째", "", "", ""}}});
 
   cases.push_back(
       {"1904 dates",

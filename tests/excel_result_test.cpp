@@ -1,5 +1,6 @@
 #include "excel/excel.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -249,6 +250,41 @@ TEST(ResultWorkbook, TextReadsBackAsWritten) {
   const auto rows = read_sheet(path, TEACHER_SHEET, 2);
   ASSERT_EQ(rows.size(), names.size() + 2);
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(rows[i + 2][1].text, names[i]);
+}
+
+struct Compression {
+  int method;  // 8 for deflate
+  int level;   // bits 1 and 2 of the flags: 0 normal, 1 maximum, 2 fast, 3 super fast
+  bool operator==(const Compression&) const = default;
+};
+
+unsigned little_endian(const std::string& bytes, std::size_t at, int size) {
+  unsigned value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+  return value;
+}
+
+// The compression of every part of a zip archive, from its central directory.
+std::map<std::string, Compression> compression_of_parts(const std::string& zip) {
+  const std::size_t end = zip.rfind("PK\x05\x06");
+  std::map<std::string, Compression> parts;
+  std::size_t at = little_endian(zip, end + 16, 4);
+  for (unsigned i = 0, count = little_endian(zip, end + 10, 2); i < count; ++i) {
+    std::size_t name_size = little_endian(zip, at + 28, 2);
+    parts[zip.substr(at + 46, name_size)] = {static_cast<int>(little_endian(zip, at + 10, 2)),
+                                             static_cast<int>(little_endian(zip, at + 8, 2) >> 1 & 3)};
+    at += 46 + name_size + little_endian(zip, at + 30, 2) + little_endian(zip, at + 32, 2);
+  }
+  return parts;
+}
+
+TEST(ResultWorkbook, EveryPartDeflatedAtTheNormalLevel) {
+  TempDir dir;
+  const auto path = dir.path() / "result.xlsx";
+  write_result(parse_document(WORKED_EXAMPLE), path);
+  const auto parts = compression_of_parts(read_file(path));
+  EXPECT_TRUE(parts.contains("xl/worksheets/sheet1.xml") && parts.contains("xl/worksheets/sheet2.xml"));
+  for (const auto& [name, compression] : parts) EXPECT_EQ(compression, (Compression{8, 0})) << name;
 }
 
 TEST(ResultWorkbook, FailuresLeaveTheExistingFileUntouched) {

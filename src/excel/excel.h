@@ -27,8 +27,9 @@ void write_template(const std::filesystem::path& path, const std::filesystem::pa
 // the eight permission flags), in row order. Throws std::runtime_error
 // (Korean) for a file that is no readable xlsx workbook, among them old .xls
 // files, encrypted, damaged or hostile ones (a DOCTYPE, parts inflating
-// beyond the caps of ReadLimits in excel/zip_package.h), and for a roster of more than
-// MAX_ROSTER_TEACHERS teachers.
+// beyond the caps of ReadLimits in excel/zip_package.h), for a cell or the
+// cells of the sheet together holding more text than those caps allow, and
+// for a roster of more than MAX_ROSTER_TEACHERS teachers.
 json read_teachers(const std::filesystem::path& path);
 
 // Writes the result workbook of `app_data` to `path`, creating or replacing

@@ -264,6 +264,7 @@ Sheet class_sheet(const json& app_data, const Columns& columns) {
     std::vector<CellData> row{area.name};
     for (const Period& period : columns.periods) row.emplace_back(cell_entries(area, period));
     sheet.rows.push_back(std::move(row));
+    area.entries = {};  // the row holds them now; a large document need not keep both
   }
   sheet.widths = {16};
   sheet.widths.resize(1 + columns.periods.size(), 20);

@@ -2,7 +2,10 @@
 // homeroom and notes in columns A to D.
 #include "excel/excel.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "excel/unicode_text.h"
 #include "excel/xlsx_reader.h"
@@ -82,17 +85,22 @@ json teacher_record(const std::string& name, const std::vector<CellValue>& cells
 
 json read_teachers(const std::filesystem::path& path) {
   excel::XlsxReader reader(path);
-  json teachers = json::array();
-  reader.read_rows(reader.active_sheet(), ROSTER_COLUMNS, [&](std::int64_t, const std::vector<CellValue>& cells) {
+  std::vector<std::pair<std::int64_t, json>> rows;
+  reader.read_rows(reader.active_sheet(), ROSTER_COLUMNS, [&](std::int64_t row, const std::vector<CellValue>& cells) {
     if (cells[0].is_empty()) return;
     std::string name = excel::trim_spaces(cells[0].text);
     if (contains(name, "안내:") || name == "성명") return;
-    if (teachers.size() == MAX_ROSTER_TEACHERS) {
+    if (rows.size() == MAX_ROSTER_TEACHERS) {
       throw std::runtime_error("명단이 너무 깁니다. 교사는 " + std::to_string(MAX_ROSTER_TEACHERS) +
                                "명까지 읽을 수 있습니다.");
     }
-    teachers.push_back(teacher_record(name, cells));
+    rows.emplace_back(row, teacher_record(name, cells));
   });
+  // A sheet may store its rows out of order; the roster follows the row
+  // numbers, and rows that share one keep the order they are stored in.
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  json teachers = json::array();
+  for (auto& row : rows) teachers.push_back(std::move(row.second));
   return teachers;
 }
 

@@ -68,6 +68,12 @@ std::string ascii_digits(std::string_view digits) {
   return out;
 }
 
+std::size_t code_points(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at = decode(text, at).next) ++count;
+  return count;
+}
+
 std::string lower_case(std::string_view text) {
   std::string out;
   out.reserve(text.size());

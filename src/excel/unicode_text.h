@@ -22,6 +22,9 @@ std::size_t spaces_end(std::string_view text, std::size_t at);
 // The values of a run of digits as ASCII digits: "０７" gives "07".
 std::string ascii_digits(std::string_view digits);
 
+// The number of code points in `text`; a byte that is not UTF-8 counts as one.
+std::size_t code_points(std::string_view text);
+
 // `text` in lower case by the simple case mapping of each code point.
 std::string lower_case(std::string_view text);
 

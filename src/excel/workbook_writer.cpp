@@ -1,16 +1,16 @@
 #include "excel/sheet.h"
 
-#include <random>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 #include <xlsxwriter.h>
 
 #include "document/file_io.h"
 #include "excel/cell_ref.h"
-#include "excel/cell_text.h"
 #include "excel/package_fix.h"
+#include "excel/sheet_xml.h"
+#include "excel/temporary_path.h"
+#include "excel/unicode_text.h"
 
 namespace gamdok::excel {
 
@@ -21,26 +21,8 @@ namespace {
 // Number format 49 is the built-in text format "@".
 constexpr uint8_t TEXT_FORMAT = 49;
 
-// libxlsxwriter builds the package in a file of its own; this one is read
-// back and removed, whatever happens.
-class TemporaryPath {
- public:
-  TemporaryPath() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("gamdok-" + std::to_string(random()) + std::to_string(random()) + ".xlsx");
-  }
-  ~TemporaryPath() {
-    std::error_code ignored;
-    fs::remove(path_, ignored);
-  }
-  TemporaryPath(const TemporaryPath&) = delete;
-  TemporaryPath& operator=(const TemporaryPath&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+// The most characters a spreadsheet keeps in one cell.
+constexpr std::size_t MAX_CELL_CHARACTERS = 32767;
 
 // libxlsxwriter takes file names in UTF-8 on every platform.
 std::string utf8(const fs::path& path) {
@@ -79,25 +61,24 @@ std::string place(const Sheet& sheet, std::size_t row, std::size_t column) {
 }
 
 void check(lxw_error error, const std::string& where) {
-  switch (error) {
-    case LXW_NO_ERROR:
-      return;
-    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
-      throw std::runtime_error("셀 하나에 쓰기에는 텍스트가 너무 깁니다 (32767자까지): " + where);
-    default:
-      throw std::runtime_error("엑셀 파일을 만들 수 없습니다: " + where + " (" + lxw_strerror(error) + ")");
+  if (error != LXW_NO_ERROR) {
+    throw std::runtime_error("엑셀 파일을 만들 수 없습니다: " + where + " (" + lxw_strerror(error) + ")");
   }
 }
 
-// libxlsxwriter writes bytes as they are, and a file with bytes that are not
-// UTF-8 no longer opens; a NUL would silently cut the text short.
+// A file with bytes that are not UTF-8 no longer opens; a NUL would cut the
+// text short; a spreadsheet keeps no more than MAX_CELL_CHARACTERS.
 void check_texts(const Sheet& sheet) {
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
     for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
       const std::string* text = std::get_if<std::string>(&sheet.rows[r][c]);
-      if (text != nullptr && (!is_valid_utf8(*text) || text->find('\0') != std::string::npos)) {
+      if (text == nullptr) continue;
+      if (!is_valid_utf8(*text) || text->find('\0') != std::string::npos) {
         throw std::runtime_error("엑셀 파일에 쓸 수 없는 텍스트입니다 (UTF-8이 아니거나 NUL 문자가 있습니다): " +
                                  place(sheet, r, c));
+      }
+      if (text->size() > MAX_CELL_CHARACTERS && code_points(*text) > MAX_CELL_CHARACTERS) {
+        throw std::runtime_error("셀 하나에 쓰기에는 텍스트가 너무 깁니다 (32767자까지): " + place(sheet, r, c));
       }
     }
   }
@@ -127,19 +108,10 @@ lxw_format* add_format(lxw_workbook* workbook, const SheetLook& look, bool heade
   return format;
 }
 
-lxw_error write_cell(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t column, const CellData& cell,
-                     lxw_format* format) {
-  if (const auto* text = std::get_if<std::string>(&cell)) {
-    return worksheet_write_string(worksheet, row, column, escape_cell_text(*text).c_str(), format);
-  }
-  if (const auto* number = std::get_if<double>(&cell))
-    return worksheet_write_number(worksheet, row, column, *number, format);
-  if (const auto* flag = std::get_if<bool>(&cell))
-    return worksheet_write_boolean(worksheet, row, column, *flag, format);
-  return worksheet_write_blank(worksheet, row, column, format);
-}
-
-void write_sheet(lxw_workbook* workbook, const Sheet& sheet) {
+// Writes the frame of `sheet`: the worksheet with its widths, merges and the
+// extent of its rectangle, whose cells fix_package puts in. Returns the
+// formats of its cells.
+CellStyles write_frame(lxw_workbook* workbook, const Sheet& sheet) {
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.c_str());
   if (worksheet == nullptr) throw std::runtime_error("엑셀 시트를 만들 수 없습니다: " + sheet.name);
   lxw_format* body = add_format(workbook, sheet.look, false);
@@ -153,30 +125,29 @@ void write_sheet(lxw_workbook* workbook, const Sheet& sheet) {
     check(worksheet_set_column(worksheet, column, column, sheet.widths[c], nullptr),
           "'" + sheet.name + "' 시트 열 너비");
   }
-  // A merge writes its cells too; the values are written over them below.
   for (const Merge& m : sheet.merges) {
     check(worksheet_merge_range(worksheet, static_cast<lxw_row_t>(m.first_row), static_cast<lxw_col_t>(m.first_column),
                                 static_cast<lxw_row_t>(m.last_row), static_cast<lxw_col_t>(m.last_column), "",
                                 format_of(m.first_row)),
           place(sheet, m.first_row, m.first_column));
   }
-  const CellData empty;
-  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-    const auto& row = sheet.rows[r];
-    for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
-      check(write_cell(worksheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), c < row.size() ? row[c] : empty,
-                       format_of(r)),
-            place(sheet, r, c));
-    }
+  // The last cell gives the sheet its extent (<dimension>).
+  if (!sheet.rows.empty() && !sheet.widths.empty()) {
+    std::size_t last_row = sheet.rows.size() - 1;
+    check(worksheet_write_blank(worksheet, static_cast<lxw_row_t>(last_row),
+                                static_cast<lxw_col_t>(sheet.widths.size() - 1), format_of(last_row)),
+          place(sheet, last_row, sheet.widths.size() - 1));
   }
+  // Asking for the indices puts both formats into the stylesheet.
+  return {lxw_format_get_xf_index(header), lxw_format_get_xf_index(body)};
 }
 
-std::string render(const std::vector<Sheet>& sheets) {
-  TemporaryPath temporary;
-  OpenWorkbook workbook(temporary.path());
-  for (const Sheet& sheet : sheets) write_sheet(workbook.get(), sheet);
-  check(workbook.close(), "임시 파일 " + utf8(temporary.path()));
-  return read_file(temporary.path());
+std::vector<CellStyles> write_frames(const std::vector<Sheet>& sheets, const fs::path& path) {
+  OpenWorkbook workbook(path);
+  std::vector<CellStyles> styles;
+  for (const Sheet& sheet : sheets) styles.push_back(write_frame(workbook.get(), sheet));
+  check(workbook.close(), "임시 파일 " + utf8(path));
+  return styles;
 }
 
 }  // namespace
@@ -203,7 +174,10 @@ void save_workbook(const std::vector<Sheet>& sheets, const fs::path& path) {
     check_texts(sheet);
     check_size(sheet);
   }
-  write_file_atomically(path, fix_package(render(sheets), sheets));
+  const fs::path scratch = fs::temp_directory_path();
+  TemporaryPath frames(scratch, ".xlsx");
+  std::vector<CellStyles> styles = write_frames(sheets, frames.path());
+  write_file_atomically(path, fix_package(read_file(frames.path()), sheets, styles, scratch));
 }
 
 }  // namespace gamdok::excel

@@ -9,6 +9,7 @@
 #include "excel/cell_ref.h"
 #include "excel/cell_text.h"
 #include "excel/styles.h"
+#include "excel/unicode_text.h"
 #include "excel/xml_stream.h"
 
 namespace gamdok::excel {
@@ -149,11 +150,12 @@ class WorkbookHandler : public XmlHandler {
 class SheetHandler : public XmlHandler {
  public:
   SheetHandler(const std::string& sheet_name, const SharedStrings& strings, const std::vector<bool>& date_styles,
-               bool date1904, std::size_t columns, const RowSink& sink)
+               bool date1904, const ReadLimits& limits, std::size_t columns, const RowSink& sink)
       : sheet_name_(sheet_name),
         strings_(strings),
         date_styles_(date_styles),
         date1904_(date1904),
+        limits_(limits),
         columns_(columns),
         sink_(sink) {}
 
@@ -165,7 +167,7 @@ class SheetHandler : public XmlHandler {
     } else if (!in_cell_) {
       return;
     } else if (name == "v") {
-      in_value_ = has_value_ = true;
+      in_value_ = true;
     } else if (name == "is") {
       in_inline_ = has_inline_ = true;
     } else if (name == "rPh") {
@@ -232,18 +234,33 @@ class SheetHandler : public XmlHandler {
     value_.clear();
     inline_text_.clear();
     in_cell_ = true;
-    has_value_ = has_inline_ = false;
+    has_inline_ = false;
   }
 
-  CellValue cell_value() const {
+  // A copy of the text of a kept cell, once it is known to fit the caps.
+  std::string kept_text(std::string_view text) {
+    if (text.size() > limits_.cell_chars && code_points(text) > limits_.cell_chars) {
+      throw std::runtime_error("엑셀 시트 '" + sheet_name_ + "'의 " + place() + " 셀 텍스트가 너무 깁니다. 셀 하나에 " +
+                               std::to_string(limits_.cell_chars) + "자까지 읽을 수 있습니다.");
+    }
+    kept_bytes_ += text.size();
+    if (kept_bytes_ > limits_.sheet_text_bytes) {
+      throw std::runtime_error("엑셀 시트 '" + sheet_name_ + "'의 텍스트가 너무 많습니다. 한 시트에서 모두 " +
+                               megabytes(limits_.sheet_text_bytes) + "까지 읽을 수 있습니다.");
+    }
+    return std::string(text);
+  }
+
+  CellValue cell_value() {
     CellValue cell;
     if (type_ == "inlineStr" && has_inline_) {
       cell.kind = CellKind::text;
-      cell.text = unescape_cell_text(inline_text_);
+      cell.text = kept_text(unescape_cell_text(inline_text_));
       return cell;
     }
-    // No cached value: an empty cell, or a formula never calculated.
-    if (!has_value_) return cell;
+    // No cached value, or an empty one (<v></v>, as some programs write every
+    // formula): an empty cell, whatever its type says.
+    if (value_.empty()) return cell;
     if (type_ == "n") {
       std::optional<StoredNumber> number = read_number(value_);
       if (!number) fail(place() + " 셀의 숫자 '" + value_ + "'");
@@ -255,20 +272,20 @@ class SheetHandler : public XmlHandler {
       std::optional<std::size_t> index = parse_whole<std::size_t>(value_);
       if (!index || *index >= strings_.size()) fail(place() + " 셀의 공유 문자열 번호 '" + value_ + "'");
       cell.kind = CellKind::text;
-      cell.text = strings_[*index];
+      cell.text = kept_text(strings_[*index]);
     } else if (type_ == "str" || type_ == "inlineStr") {
       cell.kind = CellKind::text;
-      cell.text = unescape_cell_text(value_);
+      cell.text = kept_text(unescape_cell_text(value_));
     } else if (type_ == "b") {
       if (value_ != "0" && value_ != "1") fail(place() + " 셀의 논리값 '" + value_ + "'");
       cell.kind = CellKind::boolean;
       cell.text = value_ == "1" ? "TRUE" : "FALSE";
     } else if (type_ == "e") {
       cell.kind = CellKind::error;
-      cell.text = value_;
+      cell.text = kept_text(value_);
     } else if (type_ == "d") {
       cell.kind = CellKind::date;
-      cell.text = iso_date_text(value_).value_or(value_);
+      cell.text = kept_text(iso_date_text(value_).value_or(value_));
       cell.number = std::numeric_limits<double>::quiet_NaN();
     } else {
       fail(place() + " 셀의 형식 '" + type_ + "'");
@@ -282,10 +299,12 @@ class SheetHandler : public XmlHandler {
   const SharedStrings& strings_;
   const std::vector<bool>& date_styles_;
   const bool date1904_;
+  const ReadLimits& limits_;
   const std::size_t columns_;
   const RowSink& sink_;
 
   std::int64_t row_ = 0;
+  std::uint64_t kept_bytes_ = 0;
   std::vector<CellValue> cells_;
   std::size_t column_ = 0;
   std::string type_;
@@ -295,7 +314,6 @@ class SheetHandler : public XmlHandler {
   bool in_row_ = false;
   bool in_cell_ = false;
   bool in_value_ = false;
-  bool has_value_ = false;
   bool in_inline_ = false;
   bool has_inline_ = false;
   bool in_inline_text_ = false;
@@ -321,7 +339,8 @@ bool CellValue::is_empty() const {
   return false;
 }
 
-XlsxReader::XlsxReader(const std::filesystem::path& path, const ReadLimits& limits) : package_(path, limits) {
+XlsxReader::XlsxReader(const std::filesystem::path& path, const ReadLimits& limits)
+    : limits_(limits), package_(path, limits) {
   const std::vector<Relationship> package_relationships = read_relationships(package_, "");
   const Relationship* document = first_of_kind(package_relationships, "/officeDocument");
   const std::string workbook = document != nullptr ? document->target : "xl/workbook.xml";
@@ -359,7 +378,7 @@ void XlsxReader::read_rows(std::size_t index, std::size_t columns, const RowSink
   const SheetEntry& sheet = sheets_.at(index);
   if (sheet.part.empty()) throw std::runtime_error("엑셀 파일에서 시트 '" + sheet.name + "'을(를) 찾을 수 없습니다.");
   if (!sheet.is_worksheet) throw std::runtime_error("시트 '" + sheet.name + "'은(는) 값을 담은 워크시트가 아닙니다.");
-  SheetHandler handler(sheet.name, strings_, date_styles_, date1904_, columns, sink);
+  SheetHandler handler(sheet.name, strings_, date_styles_, date1904_, limits_, columns, sink);
   parse_part(package_, sheet.part, handler);
 }
 

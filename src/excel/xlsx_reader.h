@@ -51,8 +51,10 @@ class XlsxReader {
 
   // Streams the rows of sheet `index` (< number of sheets) to `sink`, keeping
   // columns 1 to `columns`. Throws std::runtime_error for a sheet that is no
-  // worksheet or whose part is missing or damaged, and for a cell whose
-  // reference, number or shared-string index is invalid.
+  // worksheet or whose part is missing or damaged, for a cell whose
+  // reference, number or shared-string index is invalid, and for a kept cell
+  // or the kept cells together beyond limits.cell_chars and
+  // limits.sheet_text_bytes, checked before the text is copied.
   void read_rows(std::size_t index, std::size_t columns, const RowSink& sink);
 
  private:
@@ -62,6 +64,7 @@ class XlsxReader {
     bool is_worksheet;
   };
 
+  ReadLimits limits_;
   ZipPackage package_;
   std::vector<SheetEntry> sheets_;
   std::size_t active_ = 0;

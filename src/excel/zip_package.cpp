@@ -32,8 +32,6 @@ bool holds_encrypted_stream(std::string_view bytes) {
   return bytes.find(name) != std::string_view::npos;
 }
 
-std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes / MEBIBYTE) + "MB"; }
-
 std::string read_capped(const fs::path& path, std::uint64_t cap) {
   auto refuse = [&] {
     throw std::runtime_error("파일이 너무 큽니다. 명단 엑셀 파일은 " + megabytes(cap) + "까지 읽을 수 있습니다.");
@@ -70,6 +68,8 @@ struct FileCloser {
 };
 
 }  // namespace
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes / MEBIBYTE) + "MB"; }
 
 ZipPackage::ZipPackage(const fs::path& path, const ReadLimits& limits)
     : limits_(limits), bytes_(read_capped(path, limits.file_bytes)) {

@@ -20,7 +20,14 @@ struct ReadLimits {
   std::uint64_t file_bytes = 64 * MEBIBYTE;      // largest file read
   std::uint64_t part_bytes = 32 * MEBIBYTE;      // most bytes one part may inflate to
   std::uint64_t inflated_bytes = 64 * MEBIBYTE;  // most bytes all parts read may inflate to together
+  // One shared string may stand in any number of cells, so the texts a sheet
+  // gives can outgrow its parts many times over; these cap the cells kept.
+  std::uint64_t cell_chars = 1000;          // most characters one kept cell may hold
+  std::uint64_t sheet_text_bytes = 8 * MEBIBYTE;  // most bytes of text all kept cells of one sheet may hold
 };
+
+// "8MB" for 8 MiB: a cap as the messages name it, whole mebibytes.
+std::string megabytes(std::uint64_t bytes);
 
 class ZipPackage {
  public:
