@@ -108,8 +108,27 @@ lxw_format* add_format(lxw_workbook* workbook, const SheetLook& look, bool heade
   return format;
 }
 
-// Writes the frame of `sheet`: the worksheet with its widths, merges and the
-// extent of its rectangle, whose cells fix_package puts in. Returns the
+// A4 landscape, one page wide, the repeated rows and columns and the header.
+void set_up_pages(lxw_worksheet* worksheet, const Sheet& sheet) {
+  constexpr uint8_t A4 = 9;
+  const PageSetup& setup = *sheet.page_setup;
+  worksheet_set_landscape(worksheet);
+  worksheet_set_paper(worksheet, A4);
+  worksheet_set_margins(worksheet, 0.4, 0.4, 0.6, 0.4);
+  worksheet_center_horizontally(worksheet);
+  worksheet_fit_to_pages(worksheet, 1, 0);
+  const std::string where = "'" + sheet.name + "' 시트 인쇄 설정";
+  if (setup.repeat_rows > 0) {
+    check(worksheet_repeat_rows(worksheet, 0, static_cast<lxw_row_t>(setup.repeat_rows - 1)), where);
+  }
+  if (setup.repeat_columns > 0) {
+    check(worksheet_repeat_columns(worksheet, 0, static_cast<lxw_col_t>(setup.repeat_columns - 1)), where);
+  }
+  if (!setup.header.empty()) check(worksheet_set_header(worksheet, setup.header.c_str()), where);
+}
+
+// Writes the frame of `sheet`: the worksheet with its widths, merges, page
+// set-up and the extent of its rectangle, whose cells fix_package puts in. Returns the
 // formats of its cells.
 CellStyles write_frame(lxw_workbook* workbook, const Sheet& sheet) {
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.c_str());
@@ -131,6 +150,7 @@ CellStyles write_frame(lxw_workbook* workbook, const Sheet& sheet) {
                                 format_of(m.first_row)),
           place(sheet, m.first_row, m.first_column));
   }
+  if (sheet.page_setup) set_up_pages(worksheet, sheet);
   // The last cell gives the sheet its extent (<dimension>).
   if (!sheet.rows.empty() && !sheet.widths.empty()) {
     std::size_t last_row = sheet.rows.size() - 1;
