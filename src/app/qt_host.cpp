@@ -83,6 +83,10 @@ std::vector<std::string> QtHost::ask_open(const FileTypes& types) {
   return chosen(QFileDialog::getOpenFileName(view_.get(), QStringLiteral("파일 열기"), QString(), qt_filters(types)));
 }
 
+std::vector<std::string> QtHost::ask_folder() {
+  return chosen(QFileDialog::getExistingDirectory(view_.get(), QStringLiteral("폴더 선택")));
+}
+
 void QtHost::minimize() { view_->showMinimized(); }
 
 void QtHost::maximize() { view_->showMaximized(); }
