@@ -25,8 +25,11 @@ constexpr const char* EXAM = R"js({
   "assignments": {"t1": {"p3": "1-1(정)", "p1": "1학년(복)"}, "t2": {"p3": "1-1(부)"}}
 })js";
 
+// What the two workbooks share: everything but the row heights, the
+// column widths and the page set-up.
 json without_printing(json sheet) {
   sheet.erase("heights");
+  sheet.erase("widths");
   sheet.erase("print");
   return sheet;
 }

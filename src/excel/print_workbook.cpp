@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 
 #include "document/exam_details.h"
 #include "excel/result_sheets.h"
@@ -56,6 +57,17 @@ std::vector<double> row_heights(const Sheet& sheet) {
   return heights;
 }
 
+// Narrower columns than the result workbook's, the widest label still
+// whole: one page's width then holds a school's periods at a readable scale.
+constexpr double TEACHER_PRINT_WIDTHS[] = {4, 10, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5};
+constexpr double TEACHER_PERIOD_WIDTH = 9;
+constexpr double CLASS_AREA_WIDTH = 10;
+constexpr double CLASS_PERIOD_WIDTH = 12;
+
+void set_print_widths(Sheet& sheet, std::span<const double> fixed, double period) {
+  for (std::size_t c = 0; c < sheet.widths.size(); ++c) sheet.widths[c] = c < fixed.size() ? fixed[c] : period;
+}
+
 void set_up_printing(Sheet& sheet, const std::string& header, std::size_t name_columns) {
   sheet.heights = row_heights(sheet);
   sheet.page_setup = excel::PageSetup{header, sheet.look.header_rows, name_columns};
@@ -86,7 +98,13 @@ void write_print_result(const json& app_data, const std::filesystem::path& path)
   constexpr std::size_t TEACHER_NAME_COLUMNS = 2;  // 순, 성명
   constexpr std::size_t CLASS_NAME_COLUMNS = 1;    // 학급
   for (std::size_t i = 0; i < sheets.size(); ++i) {
-    set_up_printing(sheets[i], header, i == 1 ? CLASS_NAME_COLUMNS : TEACHER_NAME_COLUMNS);
+    const bool per_class = i == 1;
+    if (per_class) {
+      set_print_widths(sheets[i], std::span(&CLASS_AREA_WIDTH, 1), CLASS_PERIOD_WIDTH);
+    } else {
+      set_print_widths(sheets[i], TEACHER_PRINT_WIDTHS, TEACHER_PERIOD_WIDTH);
+    }
+    set_up_printing(sheets[i], header, per_class ? CLASS_NAME_COLUMNS : TEACHER_NAME_COLUMNS);
   }
   excel::save_workbook(sheets, path);
 }
