@@ -24,12 +24,6 @@ constexpr uint8_t TEXT_FORMAT = 49;
 // The most characters a spreadsheet keeps in one cell.
 constexpr std::size_t MAX_CELL_CHARACTERS = 32767;
 
-// libxlsxwriter takes file names in UTF-8 on every platform.
-std::string utf8(const fs::path& path) {
-  std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 // libxlsxwriter frees a workbook only in workbook_close, so a failure while
 // it is filled closes it here; what that writes goes to the temporary path.
 class OpenWorkbook {
@@ -37,10 +31,11 @@ class OpenWorkbook {
   explicit OpenWorkbook(const fs::path& path) {
     // Its own scratch files go to the temporary folder too, rather than
     // where the C library's tmpfile() puts them (the drive's root on Windows).
-    std::string scratch = utf8(path.parent_path());
+    // libxlsxwriter takes file names in UTF-8 on every platform.
+    std::string scratch = utf8_of(path.parent_path());
     lxw_workbook_options options = {};
     options.tmpdir = scratch.data();
-    workbook_ = workbook_new_opt(utf8(path).c_str(), &options);
+    workbook_ = workbook_new_opt(utf8_of(path).c_str(), &options);
     if (workbook_ == nullptr) throw std::runtime_error("엑셀 파일을 만들 수 없습니다: 메모리가 부족합니다.");
   }
   ~OpenWorkbook() {
@@ -166,7 +161,7 @@ std::vector<CellStyles> write_frames(const std::vector<Sheet>& sheets, const fs:
   OpenWorkbook workbook(path);
   std::vector<CellStyles> styles;
   for (const Sheet& sheet : sheets) styles.push_back(write_frame(workbook.get(), sheet));
-  check(workbook.close(), "임시 파일 " + utf8(path));
+  check(workbook.close(), "임시 파일 " + utf8_of(path));
   return styles;
 }
 
