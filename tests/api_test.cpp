@@ -398,5 +398,33 @@ TEST_F(ApiTest, ImproveAssignmentRepliesWithPlanValidationQualityAndReports) {
   }
 }
 
+TEST_F(ApiTest, PublishingOperations) {
+  const json cancel = json::parse(R"({"success": false, "canceled": true})");
+  EXPECT_EQ(api.call("export_print_workbook", json::array({DOCUMENT})), cancel);
+  EXPECT_EQ(api.call("export_ics_dialog", json::array({DOCUMENT})), cancel);
+  EXPECT_EQ(host.dialogs, (std::vector<std::string>{
+                              "save 시험감독배정_인쇄용.xlsx Excel 파일 (*.xlsx);모든 파일 (*.*);",
+                              "folder",
+                          }));
+  EXPECT_TRUE(dir_.entries().empty());
+
+  json planned = SMALL_SCHOOL;
+  host.answers = {{path("print.xlsx")}, {path("달력")}};
+  EXPECT_EQ(api.call("export_print_workbook", {planned, "a.xlsx"}),
+            json({{"success", true}, {"path", path("print.xlsx")}}));
+  EXPECT_EQ(api.call("export_ics_dialog", json::array({planned})), json::parse(R"({"success": true, "folder": ")" +
+                                                                  path("달력") + R"(", "files": [
+              {"teacher": "김민수", "file": "김민수.ics", "events": 1}]})"));
+  EXPECT_TRUE(fs::exists(dir_.path() / "달력" / "김민수.ics"));
+
+  // A document that cannot be published fails with a trace, like export_excel.
+  planned["periods"][0]["start"] = "9시";
+  host.answers = {{path("달력")}};
+  json reply = api.call("export_ics_dialog", json::array({planned}));
+  EXPECT_EQ(reply["success"], false);
+  EXPECT_EQ(reply["error"], "교시 '1교시'의 시작 시각과 종료 시각을 함께 적어야 합니다.");
+  EXPECT_NE(trace.str(), "");
+}
+
 }  // namespace
 }  // namespace gamdok

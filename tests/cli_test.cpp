@@ -80,6 +80,8 @@ TEST_F(CliTest, FailedWritesExitOneAndBrokenDocumentsTwo) {
       {"assign '" + EXAMPLE + "' --seed 1 --out missing/done.json", 1, "error"},
       {"assign '" + EXAMPLE + "' --seed 1 --xlsx missing/done.xlsx", 1, "error"},
       {"export '" + EXAMPLE + "' missing/done.xlsx", 1, "error"},
+      {"export-print '" + EXAMPLE + "' missing/done.xlsx", 1, "error"},
+      {"ics '" + EXAMPLE + "' stdin/calendars", 1, "error"},
       {"template missing/roster.xlsx", 1, "error"},
       {"check broken.json t1 p1 '1-1(정)'", 2, "reason"},
       {"validate broken.json", 2, "error"},
@@ -187,6 +189,23 @@ TEST_F(CliTest, TemplateImportAndExport) {
   EXPECT_EQ(run("import missing.xlsx").status, 2);
   EXPECT_EQ(run("export '" + EXAMPLE + "' result.xlsx").status, 0);
   EXPECT_TRUE(fs::exists(file("result.xlsx")));
+}
+
+TEST_F(CliTest, PublishesPrintWorkbookAndCalendars) {
+  ASSERT_EQ(run("assign '" + EXAMPLE + "' --seed 1 --out done.json").status, 0);
+  Outcome printed = run("export-print done.json print.xlsx");
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(parse_document(printed.out)["path"], "print.xlsx");
+
+  Outcome calendars = run("ics done.json calendars");
+  ASSERT_EQ(calendars.status, 0) << calendars.err;
+  const json reply = parse_document(calendars.out);
+  EXPECT_EQ(reply["folder"], "calendars");
+  ASSERT_FALSE(reply["files"].empty());
+  for (const json& f : reply["files"]) {
+    EXPECT_TRUE(fs::exists(file("calendars") / path_from_utf8(f["file"].get<std::string>()))) << f;
+  }
+  EXPECT_EQ(run("ics missing.json calendars").status, 2);
 }
 
 TEST_F(CliTest, BridgeModeAnswersOneLinePerRequest) {

@@ -3,7 +3,8 @@
 Usage: excel_openpyxl_dump.py BOOK.xlsx
 
 For every sheet, in workbook order: its title, its size, the width of every
-column, the merged ranges, and for every cell of the used rectangle its value,
+column, the height of every row, the merged ranges, how it prints, and for
+every cell of the used rectangle its value,
 its type and a one-line description of its style. openpyxl replaces the cells
 that a merge covers with style-less placeholders when it loads a file, so the
 style of every cell is taken from the `s` index in the sheet's own XML and
@@ -86,8 +87,24 @@ def dump(path):
             values.append(value_row)
             types.append(type_row)
             looks.append(look_row)
+        setup = ws.page_setup
+        fit = ws.sheet_properties.pageSetUpPr
+        header = ws.oddHeader
+        printing = {
+            "orientation": setup.orientation,
+            "paper": setup.paperSize,
+            "fit_to_page": bool(fit is not None and fit.fitToPage),
+            # Absent, both mean 1: the file format's default.
+            "fit_width": 1 if setup.fitToWidth is None else setup.fitToWidth,
+            "fit_height": 1 if setup.fitToHeight is None else setup.fitToHeight,
+            "title_rows": ws.print_title_rows,
+            "title_columns": ws.print_title_cols,
+            "header": [header.left.text, header.center.text, header.right.text],
+        }
         sheets.append({
             "title": ws.title,
+            "heights": [ws.row_dimensions[r].height for r in range(1, ws.max_row + 1)],
+            "print": printing,
             "max_row": ws.max_row,
             "max_column": ws.max_column,
             "widths": widths,

@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include "excel/xlsx_reader.h"
+#include "python_json.h"
 
 namespace gamdok::test {
 
@@ -33,14 +34,7 @@ json texts(const std::vector<std::vector<excel::CellValue>>& rows, std::size_t f
 }
 
 json openpyxl_dump(const std::filesystem::path& path) {
-  std::string command =
-      std::string(GAMDOK_PYTHON) + " " + GAMDOK_SOURCE_DIR + "/tests/excel_openpyxl_dump.py '" + path.string() + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  std::string output;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-  return json::parse(output);
+  return python_json("excel_openpyxl_dump.py", {path.string()});
 }
 
 std::string zip_bytes(const std::vector<Part>& parts, const char* password) {

@@ -14,7 +14,7 @@ class FakeHost : public gamdok::Host {
  public:
   // Answers of the next dialogs, in order; an empty answer is a cancel.
   std::deque<std::vector<std::string>> answers;
-  // What the dialogs were asked: "save NAME", "open".
+  // What the dialogs were asked: "save NAME", "open", "folder".
   std::vector<std::string> dialogs;
   // Window calls in order: "minimize", "move -50 0", ...
   std::vector<std::string> calls;
@@ -33,6 +33,10 @@ class FakeHost : public gamdok::Host {
   }
   std::vector<std::string> ask_open(const gamdok::FileTypes& types) override {
     dialogs.push_back("open " + describe(types));
+    return next_answer();
+  }
+  std::vector<std::string> ask_folder() override {
+    dialogs.push_back("folder");
     return next_answer();
   }
   bool has_window() const override { return window; }

@@ -1,6 +1,7 @@
 #include "app/api.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "excel/excel.h"
 #include "labels/labels.h"
 #include "optimizer/optimizer.h"
+#include "publish/publish.h"
 #include "scheduler/scheduler.h"
 #include "validator/validator.h"
 
@@ -23,6 +25,7 @@ namespace {
 
 constexpr std::string_view TEMPLATE_NAME = "감독명단_일괄등록양식.xlsx";
 constexpr std::string_view RESULT_NAME = "시험감독배정_최종결과.xlsx";
+constexpr std::string_view PRINT_NAME = "시험감독배정_인쇄용.xlsx";
 // The sample document beside the program whose teachers fill the template.
 constexpr const char* SAMPLE_FILE = "timetable_data.json";
 
@@ -104,6 +107,10 @@ const Operation OPERATIONS[] = {
     {"upload_excel", OnFailure::error_reply, [](Api& api, const json&) { return api.upload_excel(); }},
     {"export_excel", OnFailure::traced_error_reply,
      [](Api& api, const json& a) { return api.export_excel(arg(a, 0), text_arg(a, 1, RESULT_NAME)); }},
+    {"export_print_workbook", OnFailure::traced_error_reply,
+     [](Api& api, const json& a) { return api.export_print_workbook(arg(a, 0), text_arg(a, 1, PRINT_NAME)); }},
+    {"export_ics_dialog", OnFailure::traced_error_reply,
+     [](Api& api, const json& a) { return api.export_ics_dialog(arg(a, 0)); }},
     {"get_resource_path", OnFailure::raise,
      [](Api& api, const json& a) { return json(api.get_resource_path(text_arg(a, 0))); }},
     {"minimize_window", OnFailure::raise, [](Api& api, const json&) { api.minimize_window(); return json(); }},
@@ -308,6 +315,26 @@ json Api::export_excel(const json& app_data, const std::string& default_filename
   if (paths.empty()) return cancel_reply();
   write_result(app_data, path_from_utf8(paths.front()));
   return success_reply("path", paths.front());
+}
+
+json Api::export_print_workbook(const json& app_data, const std::string& default_filename) {
+  std::vector<std::string> paths = host_.ask_save(default_filename, XLSX_TYPES);
+  if (paths.empty()) return cancel_reply();
+  write_print_result(app_data, path_from_utf8(paths.front()));
+  return success_reply("path", paths.front());
+}
+
+json Api::export_ics_dialog(const json& app_data) {
+  std::vector<std::string> folders = host_.ask_folder();
+  if (folders.empty()) return cancel_reply();
+  json files = json::array();
+  for (const CalendarFile& file :
+       write_calendars(app_data, path_from_utf8(folders.front()), std::chrono::system_clock::now())) {
+    files.push_back({{"teacher", file.teacher}, {"file", file.file}, {"events", file.events}});
+  }
+  json reply = success_reply("folder", folders.front());
+  reply["files"] = std::move(files);
+  return reply;
 }
 
 std::string Api::get_resource_path(const std::string& relative_path) const {

@@ -100,6 +100,11 @@ class Api {
   json upload_excel();
   json export_excel(const json& app_data, const std::string& default_filename);
 
+  // Publishing operations: the print-ready workbook, and a calendar file
+  // per teacher in a folder the user picks.
+  json export_print_workbook(const json& app_data, const std::string& default_filename);
+  json export_ics_dialog(const json& app_data);
+
   // Window operations.
   std::string get_resource_path(const std::string& relative_path) const;
   void minimize_window();

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "document/file_io.h"
+
 namespace gamdok {
 
 // File-type filters of a dialog, each a description and its pattern, in the
@@ -31,6 +33,8 @@ class Host {
   // text, or nothing when the user cancels.
   virtual std::vector<std::string> ask_save(std::string_view proposed_name, const FileTypes& types) = 0;
   virtual std::vector<std::string> ask_open(const FileTypes& types) = 0;
+  // A folder dialog; the chosen folder, or nothing when the user cancels.
+  virtual std::vector<std::string> ask_folder() = 0;
 
   // Whether the main window exists yet. The window operations below are
   // called only when it does.
@@ -59,16 +63,5 @@ class Host {
   // The folder that holds the program itself.
   virtual std::filesystem::path program_dir() const = 0;
 };
-
-// A path from the UTF-8 text that dialogs and the pages use, on every platform.
-inline std::filesystem::path path_from_utf8(std::string_view text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
-// The UTF-8 text of a path.
-inline std::string utf8_of(const std::filesystem::path& path) {
-  auto text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 }  // namespace gamdok

@@ -102,6 +102,10 @@ std::vector<std::string> QtHost::ask_open(const FileTypes& types) {
   return chosen(QFileDialog::getOpenFileName(view_.get(), QStringLiteral("파일 열기"), QString(), qt_filters(types)));
 }
 
+std::vector<std::string> QtHost::ask_folder() {
+  return chosen(QFileDialog::getExistingDirectory(view_.get(), QStringLiteral("폴더 선택")));
+}
+
 bool QtHost::ask_broken_working_copy(const std::string& question) {
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(WINDOW_TITLE), QString::fromStdString(question));
   QPushButton* move_aside = box.addButton(QStringLiteral("옮기고 빈 문서로 시작"), QMessageBox::AcceptRole);

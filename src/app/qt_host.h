@@ -30,6 +30,7 @@ class QtHost : public Host {
 
   std::vector<std::string> ask_save(std::string_view proposed_name, const FileTypes& types) override;
   std::vector<std::string> ask_open(const FileTypes& types) override;
+  std::vector<std::string> ask_folder() override;
   bool has_window() const override { return view_ != nullptr; }
   void minimize() override;
   void maximize() override;

@@ -19,6 +19,7 @@ class CliHost : public Host {
 
   std::vector<std::string> ask_save(std::string_view, const FileTypes&) override { return next_answer(); }
   std::vector<std::string> ask_open(const FileTypes&) override { return next_answer(); }
+  std::vector<std::string> ask_folder() override { return next_answer(); }
   bool has_window() const override { return false; }
   void minimize() override {}
   void maximize() override {}

@@ -203,6 +203,16 @@ int export_workbook(Session& s, const Arguments& args) {
   return s.call("export_excel", {read_document(p[0]), p[1]}, &p[1]) ? DONE : REFUSED;
 }
 
+int export_print_workbook(Session& s, const Arguments& args) {
+  const std::vector<std::string>& p = args.positional;
+  return s.call("export_print_workbook", {read_document(p[0]), p[1]}, &p[1]) ? DONE : REFUSED;
+}
+
+int export_calendars(Session& s, const Arguments& args) {
+  const std::vector<std::string>& p = args.positional;
+  return s.call("export_ics_dialog", json::array({read_document(p[0])}), &p[1]) ? DONE : REFUSED;
+}
+
 int write_template(Session& s, const Arguments& args) {
   return s.call("download_template", json::array(), &args.positional[0]) ? DONE : REFUSED;
 }
@@ -226,7 +236,7 @@ struct Command {
   int (*run)(Session&, const Arguments&);
 };
 
-constexpr std::array<Command, 8> COMMANDS = {{
+constexpr std::array<Command, 10> COMMANDS = {{
     {"assign", "DOC [--seed N] [--tries N] [--out OUT.json] [--xlsx BOOK.xlsx]", 1,
      "      자동 배정을 실행합니다. --tries N: N번까지 시도해 가장 좋은 결과를 고릅니다.\n"
      "      --out: 배정 결과와 검증을 넣은 문서를 저장합니다. --xlsx: 결과 엑셀을 저장합니다.\n",
@@ -242,6 +252,11 @@ constexpr std::array<Command, 8> COMMANDS = {{
      "0 가능, 1 불가, 2 사용법 오류 또는 읽을 수 없는 문서", check},
     {"export", "DOC BOOK.xlsx", 2, "      결과 엑셀을 저장합니다.\n",
      "0 성공, 1 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서", export_workbook},
+    {"export-print", "DOC BOOK.xlsx", 2,
+     "      인쇄용 엑셀을 저장합니다: 두 시트와 날짜별 시트, A4 가로, 폭 맞춤, 머리글에 시험 이름.\n",
+     "0 성공, 1 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서", export_print_workbook},
+    {"ics", "DOC DIR", 2, "      감독이 있는 교사마다 달력 파일(.ics)을 폴더 DIR에 저장합니다.\n",
+     "0 성공, 1 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서", export_calendars},
     {"template", "BOOK.xlsx", 1, "      교사 명단 양식을 저장합니다.\n", "0 성공, 1 저장 실패, 2 사용법 오류", write_template},
     {"import", "BOOK.xlsx", 1, "      교사 명단 엑셀을 읽습니다.\n", "0 성공, 2 사용법 오류 또는 읽을 수 없는 엑셀",
      import_roster},

@@ -40,4 +40,15 @@ std::string read_file(const std::filesystem::path& path, std::uintmax_t max_byte
 // removed and std::runtime_error is thrown with a Korean message.
 std::string write_file_atomically(const std::filesystem::path& path, std::string_view content);
 
+// A path from the UTF-8 text that dialogs and the pages use, on every platform.
+inline std::filesystem::path path_from_utf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+// The UTF-8 text of a path.
+inline std::string utf8_of(const std::filesystem::path& path) {
+  auto text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 }  // namespace gamdok

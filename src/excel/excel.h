@@ -39,4 +39,16 @@ json read_teachers(const std::filesystem::path& path);
 // that is no text, text that is not UTF-8, and a file that cannot be written.
 void write_result(const json& app_data, const std::filesystem::path& path);
 
+// Writes the print-ready result workbook of `app_data` to `path`, creating
+// or replacing it: the two sheets of write_result, then one per-teacher
+// sheet per date group named by its heading ("3월 4일(화)"), whose counts
+// are that day's. The cells are those of write_result; the columns are
+// narrower, to print larger. Every sheet prints on A4 landscape, one page wide, with
+// its two header rows and its name columns on every page, rows as high as
+// their lines, and a page header of the school, the exam's title (the
+// document's `exam`, document/exam_details.h), the sheet's name and the page
+// number. Throws as write_result does, and for an `exam` that is no map of
+// texts.
+void write_print_result(const json& app_data, const std::filesystem::path& path);
+
 }  // namespace gamdok

@@ -4,27 +4,23 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "document/exam_details.h"
 #include "excel/area_order.h"
-#include "excel/sheet.h"
+#include "excel/result_sheets.h"
 #include "labels/labels.h"
 
-namespace gamdok {
+namespace gamdok::excel {
 
 namespace {
 
-using excel::CellData;
-using excel::Merge;
-using excel::Sheet;
-
-constexpr excel::SheetLook TEACHER_LOOK = {2, 0xFCE4D6, false, true};
-constexpr excel::SheetLook CLASS_LOOK = {2, 0xFCE4D6, true, true};
+constexpr SheetLook TEACHER_LOOK = {2, 0xFCE4D6, false, true};
+constexpr SheetLook CLASS_LOOK = {2, 0xFCE4D6, true, true};
 
 // The headings of the per-teacher sheet before the periods: number, name,
 // total, then one count per role class in ROLE_COL order.
@@ -38,45 +34,6 @@ constexpr std::size_t FIXED_COLUMNS = TEACHER_HEADINGS.size();
 // Indexed by std::chrono::weekday::c_encoding(), which gives 0 for Sunday.
 constexpr std::array<std::string_view, 7> WEEKDAYS = {"일", "월", "화", "수", "목", "금", "토"};
 
-struct Period {
-  std::optional<std::string> id;  // none when the id is no text: no label is stored under it
-  std::string name;
-};
-
-struct DateGroup {
-  std::string heading;
-  std::size_t size;
-};
-
-// The period columns of both sheets, in period order, grouped by date text.
-struct Columns {
-  std::vector<Period> periods;
-  std::vector<DateGroup> groups;
-};
-
-std::optional<unsigned> ascii_number(std::string_view text, std::size_t min_digits, std::size_t max_digits) {
-  if (text.size() < min_digits || text.size() > max_digits) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  unsigned value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-// Reads "YYYY-MM-DD": a four-digit year, then a month and a day of one or two
-// digits, nothing before or after; nullopt unless that is a calendar date.
-std::optional<std::chrono::year_month_day> read_date(std::string_view text) {
-  std::size_t first = text.find('-');
-  std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
-  if (second == std::string_view::npos) return std::nullopt;
-  auto year = ascii_number(text.substr(0, first), 4, 4);
-  auto month = ascii_number(text.substr(first + 1, second - first - 1), 1, 2);
-  auto day = ascii_number(text.substr(second + 1), 1, 2);
-  if (!year || !month || !day || *year == 0) return std::nullopt;
-  std::chrono::year_month_day date{std::chrono::year(static_cast<int>(*year)), std::chrono::month(*month),
-                                   std::chrono::day(*day)};
-  return date.ok() ? std::optional(date) : std::nullopt;
-}
-
 // "3월 4일(화)" for "2025-03-04".
 std::string date_heading(const std::string& text) {
   std::optional<std::chrono::year_month_day> date = read_date(text);
@@ -89,25 +46,6 @@ std::string date_heading(const std::string& text) {
          std::to_string(static_cast<unsigned>(date->day())) + "일(" + std::string(WEEKDAYS[weekday.c_encoding()]) + ")";
 }
 
-Columns period_columns(const json& app_data) {
-  // sort_periods refuses periods without a text date and name.
-  const json sorted = sort_periods(list_or_empty(app_data, "periods"));
-  Columns columns;
-  const std::string* group_date = nullptr;
-  for (const json& period : sorted) {
-    const json* id = find(period, "id");
-    if (id == nullptr) throw std::runtime_error("교시 정보에 id가 없습니다.");
-    const std::string* date = find_text(period, "date");
-    columns.periods.push_back(
-        {id->is_string() ? std::optional(id->get<std::string>()) : std::nullopt, *find_text(period, "name")});
-    if (group_date == nullptr || *group_date != *date) {
-      columns.groups.push_back({date_heading(*date), 0});
-      group_date = date;
-    }
-    ++columns.groups.back().size;
-  }
-  return columns;
-}
 
 // Appends the period columns of the two header rows: each group's heading
 // over its first period and empty text over the others; the period names.
@@ -167,7 +105,7 @@ std::vector<CellData> teacher_row(const json& teacher, std::size_t number, const
 
   std::vector<CellData> row;
   row.emplace_back(static_cast<double>(number));
-  row.push_back(excel::cell_of(*name, "교사 이름"));
+  row.push_back(cell_of(*name, "교사 이름"));
   int total = 0;
   for (int count : counts) total += count;
   row.emplace_back(static_cast<double>(total));
@@ -176,27 +114,6 @@ std::vector<CellData> teacher_row(const json& teacher, std::size_t number, const
   return row;
 }
 
-Sheet teacher_sheet(const json& app_data, const Columns& columns) {
-  Sheet sheet{"교사별 시간표", {{}, {}}, {}, {}, TEACHER_LOOK};
-  for (std::string_view heading : TEACHER_HEADINGS) {
-    sheet.rows[0].emplace_back(std::string(heading));
-    sheet.rows[1].emplace_back(std::string());
-  }
-  append_period_headings(columns, sheet.rows);
-  for (std::size_t c = 0; c < FIXED_COLUMNS; ++c) sheet.merges.push_back({0, c, 1, c});
-  append_group_merges(columns, FIXED_COLUMNS, sheet.merges);
-
-  const json& assignments = map_or_empty(app_data, "assignments");
-  std::size_t number = 0;
-  for (const json& teacher : list_or_empty(app_data, "teachers")) {
-    sheet.rows.push_back(teacher_row(teacher, ++number, assignments, columns));
-  }
-
-  sheet.widths = {5, 12};
-  sheet.widths.resize(FIXED_COLUMNS, 4.5);
-  sheet.widths.resize(FIXED_COLUMNS + columns.periods.size(), 16);
-  return sheet;
-}
 
 struct Area {
   std::string name;
@@ -230,7 +147,7 @@ std::vector<Area> areas_in_order(const json& app_data) {
     }
   }
 
-  std::vector<excel::NaturalKey> keys;
+  std::vector<NaturalKey> keys;
   keys.reserve(areas.size());
   for (const Area& area : areas) keys.emplace_back(area.name);
   std::vector<std::size_t> order(areas.size());
@@ -245,13 +162,68 @@ std::vector<Area> areas_in_order(const json& app_data) {
 std::string cell_entries(Area& area, const Period& period) {
   auto it = period.id ? area.entries.find(*period.id) : area.entries.end();
   if (it == area.entries.end()) return "-";
-  excel::sort_entries(it->second);
+  sort_entries(it->second);
   std::string text;
   for (const std::string& entry : it->second) {
     if (&entry != &it->second.front()) text += '\n';
     text += entry;
   }
   return text;
+}
+
+
+}  // namespace
+
+Columns period_columns(const json& app_data) {
+  // sort_periods refuses periods without a text date and name.
+  const json sorted = sort_periods(list_or_empty(app_data, "periods"));
+  Columns columns;
+  const std::string* group_date = nullptr;
+  for (const json& period : sorted) {
+    const json* id = find(period, "id");
+    if (id == nullptr) throw std::runtime_error("교시 정보에 id가 없습니다.");
+    const std::string* date = find_text(period, "date");
+    columns.periods.push_back(
+        {id->is_string() ? std::optional(id->get<std::string>()) : std::nullopt, *find_text(period, "name")});
+    if (group_date == nullptr || *group_date != *date) {
+      columns.groups.push_back({date_heading(*date), 0});
+      group_date = date;
+    }
+    ++columns.groups.back().size;
+  }
+  return columns;
+}
+
+std::vector<Columns> columns_by_date(const Columns& columns) {
+  std::vector<Columns> days;
+  auto period = columns.periods.begin();
+  for (const DateGroup& group : columns.groups) {
+    days.push_back({{period, period + static_cast<std::ptrdiff_t>(group.size)}, {group}});
+    period += static_cast<std::ptrdiff_t>(group.size);
+  }
+  return days;
+}
+
+Sheet teacher_sheet(const json& app_data, const Columns& columns, std::string name) {
+  Sheet sheet{std::move(name), {{}, {}}, {}, {}, TEACHER_LOOK};
+  for (std::string_view heading : TEACHER_HEADINGS) {
+    sheet.rows[0].emplace_back(std::string(heading));
+    sheet.rows[1].emplace_back(std::string());
+  }
+  append_period_headings(columns, sheet.rows);
+  for (std::size_t c = 0; c < FIXED_COLUMNS; ++c) sheet.merges.push_back({0, c, 1, c});
+  append_group_merges(columns, FIXED_COLUMNS, sheet.merges);
+
+  const json& assignments = map_or_empty(app_data, "assignments");
+  std::size_t number = 0;
+  for (const json& teacher : list_or_empty(app_data, "teachers")) {
+    sheet.rows.push_back(teacher_row(teacher, ++number, assignments, columns));
+  }
+
+  sheet.widths = {5, 12};
+  sheet.widths.resize(FIXED_COLUMNS, 4.5);
+  sheet.widths.resize(FIXED_COLUMNS + columns.periods.size(), 16);
+  return sheet;
 }
 
 Sheet class_sheet(const json& app_data, const Columns& columns) {
@@ -269,15 +241,17 @@ Sheet class_sheet(const json& app_data, const Columns& columns) {
   return sheet;
 }
 
-}  // namespace
+}  // namespace gamdok::excel
+
+namespace gamdok {
 
 void write_result(const json& app_data, const std::filesystem::path& path) {
-  const Columns columns = period_columns(app_data);
+  const excel::Columns columns = excel::period_columns(app_data);
   // The per-teacher sheet is built first: it refuses teachers without an id
   // or a name before the per-class sheet looks for names.
-  std::vector<Sheet> sheets;
-  sheets.push_back(teacher_sheet(app_data, columns));
-  sheets.push_back(class_sheet(app_data, columns));
+  std::vector<excel::Sheet> sheets;
+  sheets.push_back(excel::teacher_sheet(app_data, columns));
+  sheets.push_back(excel::class_sheet(app_data, columns));
   excel::save_workbook(sheets, path);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,12 +35,22 @@ struct SheetLook {
   bool text_format;           // number format "@" on every cell; otherwise General
 };
 
+// How a sheet prints: on A4 landscape, as wide as one page, the first rows
+// and columns on every page, `header` at the top of every page.
+struct PageSetup {
+  std::string header;          // in the spreadsheet's header codes: "&L...&C...&R..."
+  std::size_t repeat_rows;     // rows from the top printed on every page; 0 for none
+  std::size_t repeat_columns;  // columns from the left printed on every page; 0 for none
+};
+
 struct Sheet {
   std::string name;
   std::vector<std::vector<CellData>> rows;  // a row shorter than `widths` ends in empty cells
   std::vector<double> widths;               // one per column, in the spreadsheet's width units
   std::vector<Merge> merges;
   SheetLook look;
+  std::vector<double> heights = {};         // row heights in points from row 1; the rows past it keep the default
+  std::optional<PageSetup> page_setup = {}; // none: the spreadsheet's default printing
 };
 
 // Writes `sheets` as an xlsx workbook at `path`, creating or replacing it; the

@@ -84,7 +84,9 @@ void write_rows_xml(const Sheet& sheet, const CellStyles& styles, std::ostream& 
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
     const auto& row = sheet.rows[r];
     const std::string number = std::to_string(r + 1);
-    row_xml.assign("<row r=\"").append(number).append("\">");
+    row_xml.assign("<row r=\"").append(number);
+    if (r < sheet.heights.size()) row_xml.append("\" ht=\"").append(shortest_text(sheet.heights[r])).append("\" customHeight=\"1");
+    row_xml.append("\">");
     for (std::size_t c = 0; c < letters.size(); ++c) {
       ref.assign(letters[c]).append(number);
       append_cell(row_xml, ref, r < sheet.look.header_rows ? header : body, c < row.size() ? row[c] : empty);

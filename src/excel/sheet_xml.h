@@ -25,10 +25,10 @@ struct CellStyles {
 std::string columns_xml(const std::vector<double>& widths);
 
 // Writes the <row> elements of `sheet` to `out`: every cell of its
-// rectangle (its rows by its widths) with the format of its row, text as
-// inline strings (escaped so that readers give it back unchanged), numbers in
-// their shortest round-trip form, empty text as an empty cell. Requires the
-// texts to be UTF-8 without NUL.
+// rectangle (its rows by its widths) with the format of its row, each row at
+// the height it is given, text as inline strings (escaped so that readers
+// give it back unchanged), numbers in their shortest round-trip form, empty
+// text as an empty cell. Requires the texts to be UTF-8 without NUL.
 void write_rows_xml(const Sheet& sheet, const CellStyles& styles, std::ostream& out);
 
 }  // namespace gamdok::excel

@@ -24,12 +24,6 @@ constexpr uint8_t TEXT_FORMAT = 49;
 // The most characters a spreadsheet keeps in one cell.
 constexpr std::size_t MAX_CELL_CHARACTERS = 32767;
 
-// libxlsxwriter takes file names in UTF-8 on every platform.
-std::string utf8(const fs::path& path) {
-  std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 // libxlsxwriter frees a workbook only in workbook_close, so a failure while
 // it is filled closes it here; what that writes goes to the temporary path.
 class OpenWorkbook {
@@ -37,10 +31,11 @@ class OpenWorkbook {
   explicit OpenWorkbook(const fs::path& path) {
     // Its own scratch files go to the temporary folder too, rather than
     // where the C library's tmpfile() puts them (the drive's root on Windows).
-    std::string scratch = utf8(path.parent_path());
+    // libxlsxwriter takes file names in UTF-8 on every platform.
+    std::string scratch = utf8_of(path.parent_path());
     lxw_workbook_options options = {};
     options.tmpdir = scratch.data();
-    workbook_ = workbook_new_opt(utf8(path).c_str(), &options);
+    workbook_ = workbook_new_opt(utf8_of(path).c_str(), &options);
     if (workbook_ == nullptr) throw std::runtime_error("엑셀 파일을 만들 수 없습니다: 메모리가 부족합니다.");
   }
   ~OpenWorkbook() {
@@ -108,8 +103,27 @@ lxw_format* add_format(lxw_workbook* workbook, const SheetLook& look, bool heade
   return format;
 }
 
-// Writes the frame of `sheet`: the worksheet with its widths, merges and the
-// extent of its rectangle, whose cells fix_package puts in. Returns the
+// A4 landscape, one page wide, the repeated rows and columns and the header.
+void set_up_pages(lxw_worksheet* worksheet, const Sheet& sheet) {
+  constexpr uint8_t A4 = 9;
+  const PageSetup& setup = *sheet.page_setup;
+  worksheet_set_landscape(worksheet);
+  worksheet_set_paper(worksheet, A4);
+  worksheet_set_margins(worksheet, 0.4, 0.4, 0.6, 0.4);
+  worksheet_center_horizontally(worksheet);
+  worksheet_fit_to_pages(worksheet, 1, 0);
+  const std::string where = "'" + sheet.name + "' 시트 인쇄 설정";
+  if (setup.repeat_rows > 0) {
+    check(worksheet_repeat_rows(worksheet, 0, static_cast<lxw_row_t>(setup.repeat_rows - 1)), where);
+  }
+  if (setup.repeat_columns > 0) {
+    check(worksheet_repeat_columns(worksheet, 0, static_cast<lxw_col_t>(setup.repeat_columns - 1)), where);
+  }
+  if (!setup.header.empty()) check(worksheet_set_header(worksheet, setup.header.c_str()), where);
+}
+
+// Writes the frame of `sheet`: the worksheet with its widths, merges, page
+// set-up and the extent of its rectangle, whose cells fix_package puts in. Returns the
 // formats of its cells.
 CellStyles write_frame(lxw_workbook* workbook, const Sheet& sheet) {
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.c_str());
@@ -131,6 +145,7 @@ CellStyles write_frame(lxw_workbook* workbook, const Sheet& sheet) {
                                 format_of(m.first_row)),
           place(sheet, m.first_row, m.first_column));
   }
+  if (sheet.page_setup) set_up_pages(worksheet, sheet);
   // The last cell gives the sheet its extent (<dimension>).
   if (!sheet.rows.empty() && !sheet.widths.empty()) {
     std::size_t last_row = sheet.rows.size() - 1;
@@ -146,7 +161,7 @@ std::vector<CellStyles> write_frames(const std::vector<Sheet>& sheets, const fs:
   OpenWorkbook workbook(path);
   std::vector<CellStyles> styles;
   for (const Sheet& sheet : sheets) styles.push_back(write_frame(workbook.get(), sheet));
-  check(workbook.close(), "임시 파일 " + utf8(path));
+  check(workbook.close(), "임시 파일 " + utf8_of(path));
   return styles;
 }
 
