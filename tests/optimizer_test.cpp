@@ -243,7 +243,7 @@ TEST(OptimizerTest, KeepsPinsAndBreaksNoAbsoluteRule) {
   EXPECT_EQ(subject_check, json::array({"[교사2] 본인 담당교과(국어) 배정 위반"})) << subject_check.dump();
   // The pinned label that names no seat is the one seat too many.
   EXPECT_EQ(validation["verify"]["checks"][1]["messages"],
-            json::array({"[2026-07-01 2교시] '3-9' 중복 배정 (필요 0명, 배정 1명)"}));
+            json::array({"[2026-07-01 2교시] '3-9' 자리는 시험 계획에 없습니다 (배정 1명)"}));
   for (int check : {0, 2, 3, 4, 6, 7, 9}) EXPECT_EQ(messages_of(validation, check), 0U) << check;
 }
 

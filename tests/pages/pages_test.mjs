@@ -682,15 +682,15 @@ test('the pages judge the shared case tables as the program does', STEP, async (
     for (const [found, expected] of [...ordered.areas, ...ordered.entries]) assert.deepEqual(found, expected);
 
     const seats = JSON.parse(readFileSync(join(sourceDir, 'tests', 'seat_cases.json'), 'utf8'));
-    const counted = await page.evaluate(async ({ seats, capacity }) => {
+    const planned = await page.evaluate(async ({ seats, capacity }) => {
       const { seatLabels, seatPlan } = await import('./rules/seat_plan.js');
       return {
         seats: seats.map((row) => seatLabels({ config: row.config, classSubjects: { P: row.subjects } }, 'P')),
         capacity: capacity.map(({ doc }) => [seatPlan(doc).required, seatPlan(doc).available]),
       };
     }, seats);
-    assert.deepEqual(counted.seats, seats.seats.map((row) => row.labels));
-    assert.deepEqual(counted.capacity, seats.capacity.map((row) => [row.required, row.available]));
+    assert.deepEqual(planned.seats, seats.seats.map((row) => row.labels));
+    assert.deepEqual(planned.capacity, seats.capacity.map((row) => [row.required, row.available]));
   });
 });
 
