@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string_view>
 
+#include "document/exam_details.h"
 #include "scheduler/setting.h"
 
 namespace gamdok::optimizing {
@@ -38,13 +41,9 @@ Reason reason_of(Exclusion exclusion) {
 
 // "2026-07-01" gives "7/1"; any other date text stays as it is.
 std::string short_date(const std::string& date) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return date;
-  auto number = [&](std::size_t at) { return std::to_string(std::stoi(date.substr(at, 2))); };
-  try {
-    return number(5) + "/" + number(8);
-  } catch (const std::exception&) {
-    return date;
-  }
+  const std::optional<std::chrono::year_month_day> day = read_date(date);
+  if (!day) return date;
+  return std::to_string(static_cast<unsigned>(day->month())) + "/" + std::to_string(static_cast<unsigned>(day->day()));
 }
 
 std::string where(const Model& model, std::size_t period) {
