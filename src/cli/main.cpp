@@ -123,14 +123,6 @@ struct Session {
   }
 };
 
-// Whether success form `a` of a run on `document` is better than `b`:
-// fewer failing verification messages, then a lower peak, then a smaller
-// spread.
-bool better(const json& document, const json& a, const json& b) {
-  return plan_figures(document, a.at("assignments"), a.at("validation")) <
-         plan_figures(document, b.at("assignments"), b.at("validation"));
-}
-
 // Writes `document` with the plan of `reply` to --out and its result
 // workbook to --xlsx, then `reply` itself. When a write fails, only that
 // write's failure reply is written, and the result is false.
@@ -156,11 +148,19 @@ int assign(Session& s, const Arguments& args) {
   const std::uint64_t base = args.seed ? read_count("--seed", *args.seed) : std::random_device()();
   json document = read_document(args.positional[0]);
 
+  // The best run has the fewest failing verification messages, then the
+  // lowest peak, then the smallest spread.
   std::optional<json> best;
+  PlanFigures best_figures;
   json last;
   for (std::uint64_t i = 0; i < tries; ++i) {
     last = s.api.call("run_algorithm", {document, base + i});
-    if (last["success"] == true && (!best || better(document, last, *best))) best = last;
+    if (last["success"] != true) continue;
+    const PlanFigures figures = plan_figures(document, last["assignments"], last["validation"]);
+    if (!best || figures < best_figures) {
+      best = last;
+      best_figures = figures;
+    }
   }
   if (!best) {
     s.out << to_document_text(last) << '\n';
