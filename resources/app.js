@@ -132,7 +132,11 @@ document.addEventListener('keydown', (event) => {
   event.preventDefault();
   search.open();
 });
-ui.addEventListener('change', () => search.close());
+let searchedTab = ui.tab;
+ui.addEventListener('change', ({ detail }) => {
+  if (detail.tab !== searchedTab) search.close();
+  searchedTab = detail.tab;
+});
 views.validation.bindShow((name) => {
   ui.set({ tab: 'result' });
   views.result.reveal(name);

@@ -1168,5 +1168,12 @@ test('swaps across periods, failing cells marked with why, teacher search, long 
     assert.equal(await page.textContent('.teacher-search__count'), '1 / 1');
     await page.keyboard.press('Escape');
     assert.equal(await page.isVisible('.teacher-search'), false);
+    // In the roster, Enter puts the cursor in the teacher's name.
+    await click(page, '[data-tab="teachers"]');
+    await page.keyboard.press('Control+f');
+    await page.keyboard.type('안소');
+    await page.keyboard.press('Enter');
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.activeElement.value), '안소영');
   });
 });
