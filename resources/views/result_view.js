@@ -34,7 +34,7 @@ const MODES = [
 ];
 
 const HINTS = {
-  teachers: '칸을 눌러 바꾸거나 맞바꿉니다. 교사 찾기 Ctrl+F, 되돌리기 Ctrl+Z, 다시 하기 Ctrl+Y',
+  teachers: '칸을 누르면 배정을 바꿀 수 있습니다. 찾기 Ctrl+F, 되돌리기 Ctrl+Z',
   rooms: '학급별 보기에서는 고칠 수 없습니다. 배정을 바꾸려면 교사별 보기에서 칸을 누르세요.',
 };
 

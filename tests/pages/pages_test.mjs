@@ -885,16 +885,33 @@ test('the result and validation views: run, checked manual changes, undo and red
   });
 });
 
+// Waits until the page has drawn the replies of the calls it has made: the
+// bridge answers in order, so a reply to a call made now comes after them.
+async function drained(page, bridge) {
+  await bridge.forward('get_bounds', '[]');
+  bridge.calls.pop();
+  await settle(page);
+}
+
 test('the result grid keeps the rows that show the same and redraws the others', STEP, async () => {
-  await withApp({ workingCopy: SAMPLE }, async ({ page }) => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page, bridge }) => {
     await click(page, '[data-action="run"]');
     await waitForStatus(page, '자동 배정을 마쳤습니다');
+    // The failing cells are marked after the run's validation.
+    await drained(page, bridge);
     await click(page, '[data-tab="result"]');
     // Rows are tagged; a row made anew has no tag.
     const rows = page.locator('#result-view tr[data-teacher]');
     const tag = () => rows.evaluateAll((all) => all.forEach((row) => (row.kept = true)));
     const newRows = () => rows.evaluateAll((all) => all.filter((row) => !row.kept).map((row) => row.dataset.teacher));
     const marked = () => rows.evaluateAll((all) => all.filter((row) => row.matches('.is-marked')).map((row) => row.dataset.teacher));
+    // Each row's marks: its name's and its failing cells' with their reasons.
+    const marks = () =>
+      rows.evaluateAll((all) =>
+        Object.fromEntries(
+          all.map((row) => [row.dataset.teacher, JSON.stringify([row.matches('.is-marked'), [...row.querySelectorAll('.is-broken')].map((c) => c.title)])]),
+        ),
+      );
     const row = (teacherId) => page.locator(`#result-view tr[data-teacher="${teacherId}"]`);
     await tag();
     await click(page, '[data-tab="validation"]');
@@ -904,7 +921,7 @@ test('the result grid keeps the rows that show the same and redraws the others',
     // A manual change makes that teacher's row anew, and those whose marks
     // the revalidation changed; no other. Only the rows replaced leave the
     // table: a kept row moved would be laid out again.
-    const markedBefore = await marked();
+    const marksBefore = await marks();
     await page.evaluate(() => {
       window.removedRows = [];
       new MutationObserver((records) => {
@@ -915,8 +932,10 @@ test('the result grid keeps the rows that show the same and redraws the others',
     await typeLabel(page, '2학년(특수)');
     await answerDialog(page, '그래도 배정');
     await waitForStatus(page, '전재원: 2학년(특수) 배정. 다시 검증했습니다');
+    await drained(page, bridge);
     const markedAfter = await marked();
-    const markChanged = [...markedBefore, ...markedAfter].filter((id) => markedBefore.includes(id) !== markedAfter.includes(id));
+    const marksAfter = await marks();
+    const markChanged = Object.keys(marksAfter).filter((id) => marksBefore[id] !== marksAfter[id]);
     assert.deepEqual(new Set(await newRows()), new Set(['t01', ...markChanged]));
     assert.deepEqual(new Set(await page.evaluate(() => window.removedRows)), new Set(['t01', ...markChanged]));
 
