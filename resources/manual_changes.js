@@ -12,6 +12,8 @@ import { isMap, isPresent, listOf, mapOf } from './document_model.js';
 import { seatLabels } from './rules/seat_plan.js';
 import { dutyLimit } from './rules/teacher_load.js';
 
+const SWAP_GIVEN_UP = { text: '맞바꾸기를 취소했습니다.', tone: 'info' };
+
 export class ManualChanges {
   #store;
   #picker;
@@ -30,7 +32,7 @@ export class ManualChanges {
     this.#confirm = confirm;
     this.#revalidate = revalidate;
     this.#show = show;
-    this.#swap = new SwapChoice({ mark: markSwap, cancelled: () => show({ text: '맞바꾸기를 취소했습니다.', tone: 'info' }) });
+    this.#swap = new SwapChoice({ mark: markSwap, cancelled: () => show(SWAP_GIVEN_UP) });
   }
 
   // A click on a cell: asks what it should hold, or, while a swap awaits
@@ -67,7 +69,7 @@ export class ManualChanges {
     const from = this.#swap.take();
     const [first, second] = [this.#teacher(from.teacherId), this.#teacher(cell.teacherId)];
     if (!first || !second || (from.teacherId === cell.teacherId && from.periodId === cell.periodId)) {
-      this.#show({ text: '맞바꾸기를 취소했습니다.', tone: 'info' });
+      this.#show(SWAP_GIVEN_UP);
       return;
     }
     await this.#make(swapChanges(this.#labelOf, from, cell), describeSwap(first, second));
