@@ -33,6 +33,10 @@ export class ManualChanges {
     this.#revalidate = revalidate;
     this.#show = show;
     this.#swap = new SwapChoice({ mark: markSwap, cancelled: () => show(SWAP_GIVEN_UP) });
+    // A swap half chosen is given up when the document changes under it.
+    store.addEventListener('change', ({ detail }) => {
+      if (detail.cause !== 'validation' && this.#swap.pending) this.#swap.take();
+    });
   }
 
   // A click on a cell: asks what it should hold, or, while a swap awaits

@@ -1173,6 +1173,14 @@ test('swaps across periods, failing cells marked with why, teacher search, long 
     await page.keyboard.press('Escape');
     await waitForStatus(page, '맞바꾸기를 취소했습니다.');
     assert.equal(await page.locator('#result-view .is-swap-source').count(), 0);
+    // So does a change of the document: the next click asks anew.
+    await pickFor(page, 't03', 'p02');
+    await click(page, '[data-pick="cross"]');
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다.');
+    assert.equal(await page.locator('#result-view .is-swap-source').count(), 0);
+    await pickFor(page, 't02', 'p01');
+    await click(page, '[data-pick="cancel"]');
 
     // A long name is cut short, whole on hover.
     const nameCell = page.locator('#result-view tr[data-teacher="t01"] > th');
