@@ -1,6 +1,7 @@
-// The automatic assignment and the revalidation of its result, on a
-// school-sized document and on a stress document.
+// The automatic assignment, the revalidation of its result and the checks
+// of changes by hand, on a school-sized document and on a stress document.
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -31,21 +32,59 @@ void time_runs(benchmark::State& state, const json& document) {
 
 void run_algorithm_on(benchmark::State& state, const Size& size) { time_runs(state, make_document(size)); }
 
-// What the bridge's revalidate does after a run: summarize the document
-// with the run's assignments in place.
-void revalidate_on(benchmark::State& state, const Size& size) {
+// The document of `size` with its run's assignments in place; null after
+// reporting the error when the run fails.
+json assigned_document(benchmark::State& state, const Size& size) {
   json document = make_document(size);
   json result = run_algorithm(document, 1);
   if (result["success"] != true) {
     state.SkipWithError(result.dump().c_str());
-    return;
+    return nullptr;
   }
   document["assignments"] = std::move(result["assignments"]);
+  return document;
+}
+
+// What the bridge's revalidate does after a run: summarize the document
+// with the run's assignments in place.
+void revalidate_on(benchmark::State& state, const Size& size) {
+  const json document = assigned_document(state, size);
+  if (document.is_null()) return;
   const json& config = document["config"];
   for (auto _ : state) {
     json validation = summarize(document["teachers"], document["periods"], document["assignments"],
                                 document["classSubjects"], config["rules"], config, json::array());
     benchmark::DoNotOptimize(validation);
+  }
+}
+
+// What the bridge's check_manual_change does for a swap by hand: the first
+// two teachers' cells of the first period exchanged, judged against the
+// plan before.
+void check_change_on(benchmark::State& state, const Size& size) {
+  const json document = assigned_document(state, size);
+  if (document.is_null()) return;
+  const json& config = document["config"];
+  const json& before = document["assignments"];
+  json after = before;
+  const std::string period = document["periods"][0]["id"];
+  std::swap(after[numbered("t", 0)][period], after[numbered("t", 1)][period]);
+  for (auto _ : state) {
+    auto problems = new_problems(document["teachers"], document["periods"], before, after, document["classSubjects"],
+                                 config["rules"], config);
+    benchmark::DoNotOptimize(problems);
+  }
+}
+
+// What the bridge's cell_problems does after each validation.
+void cell_problems_on(benchmark::State& state, const Size& size) {
+  const json document = assigned_document(state, size);
+  if (document.is_null()) return;
+  const json& config = document["config"];
+  for (auto _ : state) {
+    auto cells = cell_problems(document["teachers"], document["periods"], document["assignments"],
+                               document["classSubjects"], config["rules"], config);
+    benchmark::DoNotOptimize(cells);
   }
 }
 
@@ -76,6 +115,10 @@ BENCHMARK_CAPTURE(run_algorithm_on, school, SCHOOL)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(run_algorithm_on, stress, STRESS)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(revalidate_on, school, SCHOOL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(revalidate_on, stress, STRESS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(check_change_on, school, SCHOOL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(check_change_on, stress, STRESS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cell_problems_on, school, SCHOOL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cell_problems_on, stress, STRESS)->Unit(benchmark::kMillisecond);
 BENCHMARK(distinct_subjects)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

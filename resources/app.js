@@ -3,9 +3,10 @@
 // the keyboard report to the controller, and the state to what shows it.
 
 import { call } from './bridge.js';
+import { watchCellMarks } from './cell_marks.js';
 import { Controller } from './controller.js';
 import { $ } from './dom.js';
-import { emptyDocument } from './document_model.js';
+import { emptyDocument, isMap, listOf } from './document_model.js';
 import { RenderLoop } from './render_loop.js';
 import { Store } from './store.js';
 import { UiState } from './ui_state.js';
@@ -18,6 +19,7 @@ import { SetupView } from './views/setup_view.js';
 import { StartNotice } from './views/start_notice.js';
 import { StatusLine } from './views/status_line.js';
 import { SummaryPanel } from './views/summary_panel.js';
+import { TeacherSearch } from './views/teacher_search.js';
 import { TeachersView } from './views/teachers_view.js';
 import { TitleBar } from './views/title_bar.js';
 import { Toolbar } from './views/toolbar.js';
@@ -45,6 +47,7 @@ const controller = new Controller({
   askDialog: new AskDialog($('#ask-dialog')),
   importPreview: new ImportPreview($('#import-dialog')),
   picker: new LabelPicker($('#label-dialog')),
+  markSwap: (cell) => views.result.markSwapSource(cell),
 });
 const summary = new SummaryPanel($('#summary-list'));
 new RenderLoop({ store, ui, views, summary });
@@ -100,6 +103,7 @@ views.teachers.bindIntent((intent) => {
 });
 
 views.result.bindCell((cell) => controller.changeCell(cell));
+watchCellMarks(store, call, (cells) => views.result.showCellMarks(cells));
 // The 다시 검증 buttons of the footer and the validation view, and the
 // cards' help buttons; F1 opens the help at the steps of the work.
 const help = new HelpDialog($('#help-dialog'));
@@ -112,6 +116,26 @@ document.addEventListener('keydown', (event) => {
   if (event.key !== 'F1') return;
   event.preventDefault();
   help.show('steps');
+});
+// Ctrl+F finds a teacher: in the result grid as it is typed, in the roster
+// on Enter, which puts the cursor in the teacher's name.
+const search = new TeacherSearch($('.content'), () => listOf(store.doc, 'teachers').filter(isMap).map((t) => String(t.name ?? '')));
+search.bindGo((name, final) => {
+  if (ui.tab === 'result') views.result.reveal(name);
+  if (ui.tab !== 'teachers' || !final) return;
+  search.close();
+  views.teachers.focusNameOf(listOf(store.doc, 'teachers').find((t) => isMap(t) && String(t.name ?? '') === name)?.id);
+  views.teachers.render(store.doc);
+});
+document.addEventListener('keydown', (event) => {
+  if (!(event.ctrlKey || event.metaKey) || event.code !== 'KeyF' || !['result', 'teachers'].includes(ui.tab)) return;
+  event.preventDefault();
+  search.open();
+});
+let searchedTab = ui.tab;
+ui.addEventListener('change', ({ detail }) => {
+  if (detail.tab !== searchedTab) search.close();
+  searchedTab = detail.tab;
 });
 views.validation.bindShow((name) => {
   ui.set({ tab: 'result' });

@@ -28,8 +28,8 @@ export class Controller {
 
   // store: the Store; ui: the UiState; status: the StatusLine; askDialog,
   // importPreview, notice: the dialogs and the start notice; picker: the
-  // LabelPicker.
-  constructor({ store, ui, status, askDialog, importPreview, notice, picker }) {
+  // LabelPicker; markSwap(cell): shows the first cell of a swap, null for none.
+  constructor({ store, ui, status, askDialog, importPreview, notice, picker, markSwap }) {
     this.#store = store;
     this.#ui = ui;
     this.#status = status;
@@ -44,6 +44,7 @@ export class Controller {
       confirm: (reasons) => this.#confirmDespite(reasons),
       revalidate: (done) => this.#revalidateAfter(done),
       show: (outcome) => status.show(outcome),
+      markSwap,
     });
   }
 

@@ -98,10 +98,11 @@ export async function revalidate(store) {
   return mapOf(reply.validation, 'verify').all_pass ? ok('다시 검증했습니다: 모든 검사 통과.') : failed('다시 검증했습니다: 위반 사항이 있습니다.');
 }
 
-// The reasons against giving `label` to the teacher in the period, [] when
-// there are none.
-export async function reasonsAgainst(doc, teacherId, periodId, label) {
-  const reply = await call('check_manual_assignment', doc, teacherId, periodId, label);
+// What the changes [{ teacherId, periodId, label }] of the document's plan
+// break, one reason a line; [] when nothing.
+export async function reasonsAgainst(doc, changes) {
+  const sent = changes.map(({ teacherId, periodId, label }) => ({ teacher_id: teacherId, period_id: periodId, label }));
+  const reply = await call('check_manual_change', doc, sent);
   return reply.valid ? [] : String(reply.reason ?? '').split('\n');
 }
 

@@ -146,6 +146,74 @@ TEST_F(ApiTest, CheckManualAssignment) {
   EXPECT_NE(trace.str().find("교사 정보에 id가 없습니다."), std::string::npos);
 }
 
+// One grade of two classes, one invigilator a class, over two adjacent
+// periods: 김 holds 1-1 in P1 and has a limit of one duty, 이 holds 1-2 in P2
+// and is the homeroom teacher of 1-1.
+const json TWO_PERIODS = json::parse(R"json({
+  "config": {"grades": [1], "classes": {"1": 2}, "invigCounts": {"1": {"class": 1}}, "rules": {}},
+  "teachers": [{"id": "k", "name": "김", "isMain": true, "maxPeriods": 1},
+               {"id": "i", "name": "이", "isMain": true, "homeroom": "1-1"}],
+  "periods": [{"id": "P1", "date": "2025-07-01", "name": "1교시"}, {"id": "P2", "date": "2025-07-01", "name": "2교시"}],
+  "classSubjects": {"P1": {"1": "국어"}, "P2": {"1": "수학"}},
+  "assignments": {"k": {"P1": "1-1(정)"}, "i": {"P2": "1-2(정)"}}
+})json");
+
+TEST_F(ApiTest, CheckManualChangeJudgesEveryRuleOfBothTeachers) {
+  const json& doc = TWO_PERIODS;
+  const auto change = [](const char* teacher, const char* period, json label) {
+    return json{{"teacher_id", teacher}, {"period_id", period}, {"label", std::move(label)}};
+  };
+  struct Case {
+    const char* label;
+    json changes;
+    json reply;
+  };
+  const Case cases[] = {
+      {"a move that leaves a seat empty breaks nothing", {change("i", "P2", ""), change("i", "P1", "1-2(정)")},
+       {{"valid", true}}},
+      {"over the teacher's limit", {change("k", "P2", "1-1(정)"), change("i", "P2", nullptr)},
+       {{"valid", false},
+        {"reason", "[김] 동일 학급('1-1') 2연속 배정 위반\n[김] 배정 제한(시간) 초과 (설정:1시간, 실제:2시간)"}}},
+      {"a swap across periods judges both teachers",
+       {change("k", "P1", ""), change("k", "P2", "1-2(정)"), change("i", "P2", ""), change("i", "P1", "1-1(정)")},
+       {{"valid", false}, {"reason", "[이] 본인 담임학급(1-1) 배정 위반"}}},
+      {"a seat taken twice, and one the plan does not have", {change("i", "P1", "1-1(정)"), change("i", "P2", "9-9(정)")},
+       {{"valid", false},
+        {"reason",
+         "[2025-07-01 1교시] '1-1' 중복 배정 (필요 1명, 배정 2명)\n[2025-07-01 2교시] '9-9' 자리는 시험 계획에 없습니다 "
+         "(배정 1명)\n[이] 본인 담임학급(1-1) 배정 위반"}}},
+      {"an unknown teacher", json::array({change("x", "P1", "1-2(정)")}), {{"valid", false}, {"reason", "교사를 찾을 수 없습니다."}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(api.call("check_manual_change", {doc, c.changes}), c.reply);
+  }
+
+  // A rule the plan broke already is no reason against the change; the
+  // same rule broken once more is.
+  json broken = doc;
+  broken["assignments"] = {{"i", {{"P1", "1-1(정)"}}}};
+  EXPECT_EQ(api.call("check_manual_change", {broken, json::array({change("i", "P2", "1-2(정)")})}),
+            (json{{"valid", true}}));
+  broken["assignments"]["k"] = {{"P2", "1-2(정)"}};
+  EXPECT_EQ(api.call("check_manual_change", {broken, json::array({change("i", "P2", "1-1(정)"), change("k", "P2", "")})}),
+            (json{{"valid", false},
+                  {"reason", "[이] 본인 담임학급(1-1) 배정 위반\n[이] 동일 학급('1-1') 2연속 배정 위반"}}));
+  EXPECT_EQ(api.get_initial_data(), EMPTY_DATA);
+
+  EXPECT_EQ(api.call("check_manual_change", {doc, json::array({json{{"teacher_id", 1}}})}),
+            (json{{"valid", false}, {"reason", "검사 중 오류: 바꿀 배정마다 교사 ID와 교시 ID가 텍스트로 있어야 합니다."}}));
+}
+
+// Only failures that lie in one cell are placed: 김's limit is his row's.
+TEST_F(ApiTest, CellProblemsPlaceFailuresInTheirCells) {
+  json doc = TWO_PERIODS;
+  doc["assignments"] = json::parse(R"json({"k": {"P1": "1-1(정)", "P2": "1-1(정)"}, "i": {"P1": "1-1(정)", "P2": "1-2(부)"}})json");
+  EXPECT_EQ(api.call("cell_problems", json::array({doc})), json::parse(R"json({"success": true, "cells": {
+    "k": {"P2": ["동일 학급('1-1') 2연속 배정 위반"]},
+    "i": {"P1": ["본인 담임학급(1-1) 배정 위반"], "P2": ["부감독 권한 없음"]}}})json"));
+}
+
 TEST_F(ApiTest, WindowOperationsWithoutWindowDoNothing) {
   api.minimize_window();
   api.toggle_maximize();

@@ -1,8 +1,8 @@
 // The question of what one cell should hold: one of the period's open seats,
 // any other label typed in, nothing, or the label of another teacher in the
-// same period in exchange for this one. pick() settles with
-// { label } ("" for clearing), { swapWith: teacher id }, or null when the
-// user gives up.
+// same period in exchange for this one, or a swap with a cell still to be
+// clicked. pick() settles with { label } ("" for clearing), { swapWith:
+// teacher id }, { crossSwap: true }, or null when the user gives up.
 
 import { $, button } from '../dom.js';
 import { showModal } from './modal.js';
@@ -27,6 +27,7 @@ export class LabelPicker {
     });
     $('.picker__text', dialog).addEventListener('input', (event) => this.#warnAbout(event.target.value.trim()));
     $('[data-pick="clear"]', dialog).addEventListener('click', () => this.#close({ label: '' }));
+    $('[data-pick="cross"]', dialog).addEventListener('click', () => this.#close({ crossSwap: true }));
     $('[data-pick="cancel"]', dialog).addEventListener('click', () => this.#dialog.close());
   }
 

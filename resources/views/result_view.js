@@ -34,7 +34,7 @@ const MODES = [
 ];
 
 const HINTS = {
-  teachers: '칸을 누르면 배정을 바꿀 수 있습니다. 되돌리기 Ctrl+Z, 다시 하기 Ctrl+Y',
+  teachers: '칸을 누르면 배정을 바꿀 수 있습니다. 찾기 Ctrl+F, 되돌리기 Ctrl+Z',
   rooms: '학급별 보기에서는 고칠 수 없습니다. 배정을 바꾸려면 교사별 보기에서 칸을 누르세요.',
 };
 
@@ -57,6 +57,8 @@ export class ResultView {
   #columnsKey = '';
   #spacers = [el('tr', 'result-grid__spacer'), el('tr', 'result-grid__spacer')];
   #window;
+  // Teacher id → period id → why the cell fails the verification.
+  #cellMarks = {};
 
   constructor(root) {
     this.root = root;
@@ -103,6 +105,20 @@ export class ResultView {
     if (!target) return;
     target.scrollIntoView({ block: 'center', inline: 'center' });
     target.classList.add('is-focused');
+  }
+
+  // Marks the cells that fail the verification (cell_marks.js).
+  showCellMarks(cells) {
+    this.#cellMarks = cells;
+    this.render(this.#doc);
+  }
+
+  // Outlines the cell { teacherId, periodId } a swap starts from; null for none.
+  markSwapSource(cell) {
+    for (const marked of this.#table.querySelectorAll('.is-swap-source')) marked.classList.remove('is-swap-source');
+    if (!cell) return;
+    const selector = `tr[data-teacher="${CSS.escape(cell.teacherId)}"] > td[data-period="${CSS.escape(cell.periodId)}"]`;
+    this.#table.querySelector(selector)?.classList.add('is-swap-source');
   }
 
   // Whether the verification of the plan shown is out of date (ui_state.js).
@@ -184,14 +200,15 @@ export class ResultView {
       const name = String(teacher.name ?? '');
       const { total, workload } = countLoad(labels);
       const isMarked = marked.has(String(teacher.name));
-      const key = JSON.stringify([name, isMarked, total, workload, periods.map((period) => labels[period.id] ?? null)]);
+      const cellMarks = mapOf(this.#cellMarks, teacher.id);
+      const key = JSON.stringify([name, isMarked, cellMarks, total, workload, periods.map((period) => labels[period.id] ?? null)]);
       const kept = this.#keptRows.get(teacher.id);
       // Teachers that share an id (a hand-edited file) each get a row.
       if (kept?.key === key && !drawn.has(teacher.id)) {
         drawn.set(teacher.id, kept);
         return kept.row;
       }
-      const row = teacherRow(teacher.id, name, isMarked, `${total} / ${workload}`, labels, periods, dayStarts);
+      const row = teacherRow(teacher.id, name, isMarked, `${total} / ${workload}`, labels, cellMarks, periods, dayStarts);
       if (!drawn.has(teacher.id)) drawn.set(teacher.id, { key, row });
       return row;
     });
@@ -239,11 +256,13 @@ function setSpacer(spacer, height, columns) {
   if (spacer.firstChild?.colSpan !== columns) spacer.replaceChildren(Object.assign(el('td'), { colSpan: columns }));
 }
 
-// A teacher's row: the name, the load, then a cell a period.
-function teacherRow(id, name, isMarked, load, labels, periods, dayStarts) {
+// A teacher's row: the name, the load, then a cell a period, those in
+// `cellMarks` (period id → messages) marked with the messages on hover.
+function teacherRow(id, name, isMarked, load, labels, cellMarks, periods, dayStarts) {
   const row = withData(el('tr'), { teacher: id });
   if (isMarked) row.classList.add('is-marked');
-  const heading = el('th', 'result-grid__name', name);
+  // A long name is cut short, whole on hover, rather than widen the column.
+  const heading = box('th', 'result-grid__name', el('span', 'result-grid__name-text', name));
   heading.title = name;
   row.append(heading, el('td', 'result-grid__load', load));
   // Thousands of cells: each is made with one class name and no helper.
@@ -254,6 +273,11 @@ function teacherRow(id, name, isMarked, load, labels, periods, dayStarts) {
     if (isPresent(label)) {
       className += ` role--${ROLE_STYLE[roleKey(label)]}`;
       cell.textContent = label;
+    }
+    const reasons = cellMarks[period.id];
+    if (Array.isArray(reasons)) {
+      className += ' is-broken';
+      cell.title = reasons.join('\n');
     }
     cell.className = className;
     cell.dataset.period = period.id;

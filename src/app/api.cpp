@@ -33,6 +33,30 @@ constexpr const char* SAMPLE_FILE = "timetable_data.json";
 constexpr std::string_view DOCUMENT_PATH = "documentPath";
 constexpr std::string_view DOCUMENT_FOLDER = "documentFolder";
 
+// The teacher record of `app_data` whose id equals `id` exactly, the first
+// in list order; nullptr when none has it. Throws when a record lacks `id`.
+const json* find_teacher(const json& app_data, const json& id) {
+  for (const json& teacher : list_or_empty(app_data, "teachers")) {
+    const json* own = find(teacher, "id");
+    if (own == nullptr) throw std::runtime_error("교사 정보에 id가 없습니다.");
+    if (*own == id) return &teacher;
+  }
+  return nullptr;
+}
+
+const json NO_TEACHER_REPLY = {{"valid", false}, {"reason", "교사를 찾을 수 없습니다."}};
+
+// The check reply: valid when there are no `messages`, else their lines.
+json check_reply(const std::vector<std::string>& messages) {
+  if (messages.empty()) return {{"valid", true}};
+  std::string reason;
+  for (const std::string& message : messages) {
+    if (!reason.empty()) reason += '\n';
+    reason += message;
+  }
+  return {{"valid", false}, {"reason", reason}};
+}
+
 json cancel_reply() { return {{"success", false}, {"canceled", true}}; }
 
 json success_reply(const char* key, json value) { return {{"success", true}, {key, std::move(value)}}; }
@@ -100,6 +124,9 @@ const Operation OPERATIONS[] = {
     {"revalidate", OnFailure::traced_error_reply, [](Api& api, const json& a) { return api.revalidate(arg(a, 0)); }},
     {"check_manual_assignment", OnFailure::traced_check_reply,
      [](Api& api, const json& a) { return api.check_manual_assignment(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)); }},
+    {"check_manual_change", OnFailure::traced_check_reply,
+     [](Api& api, const json& a) { return api.check_manual_change(arg(a, 0), arg(a, 1)); }},
+    {"cell_problems", OnFailure::traced_error_reply, [](Api& api, const json& a) { return api.cell_problems(arg(a, 0)); }},
     {"improve_assignment", OnFailure::traced_error_reply,
      [](Api& api, const json& a) { return api.improve_assignment(arg(a, 0), a.size() > 1 ? a[1] : json::object()); }},
     {"seat_demand", OnFailure::error_reply, [](Api& api, const json& a) { return api.seat_demand(arg(a, 0)); }},
@@ -249,24 +276,15 @@ json Api::check_manual_assignment(const json& app_data, const json& t_id, const 
   if (!is_set(&label) || label == "-") return {{"valid", true}};
   if (!label.is_string()) throw std::runtime_error("배정 라벨은 텍스트여야 합니다.");
   if (!p_id.is_string()) throw std::runtime_error("교시 ID는 텍스트여야 합니다.");
-  const json& teachers = list_or_empty(app_data, "teachers");
-  auto teacher = std::find_if(teachers.begin(), teachers.end(), [&](const json& t) {
-    const json* id = find(t, "id");
-    if (id == nullptr) throw std::runtime_error("교사 정보에 id가 없습니다.");
-    return *id == t_id;
-  });
-  if (teacher == teachers.end()) return {{"valid", false}, {"reason", "교사를 찾을 수 없습니다."}};
+  const json* teacher = find_teacher(app_data, t_id);
+  if (teacher == nullptr) return NO_TEACHER_REPLY;
 
-  std::vector<Problem> problems = check_label(*teacher, p_id.get_ref<const std::string&>(),
-                                              label.get_ref<const std::string&>(),
-                                              map_or_empty(app_data, "classSubjects"), config_rules(app_data));
-  if (problems.empty()) return {{"valid", true}};
-  std::string reason;
-  for (const Problem& problem : problems) {
-    if (!reason.empty()) reason += '\n';
-    reason += problem.message;
+  std::vector<std::string> messages;
+  for (Problem& problem : check_label(*teacher, p_id.get_ref<const std::string&>(), label.get_ref<const std::string&>(),
+                                     map_or_empty(app_data, "classSubjects"), config_rules(app_data))) {
+    messages.push_back(std::move(problem.message));
   }
-  return {{"valid", false}, {"reason", reason}};
+  return check_reply(messages);
 }
 
 json Api::improve_assignment(const json& app_data, const json& options) {
@@ -369,6 +387,43 @@ void Api::set_bounds(const json& x, const json& y, const json& w, const json& h)
   host_.move(std::max<std::int64_t>(read_int(x), -50), std::max<std::int64_t>(read_int(y), 0));
   host_.resize(read_int(w), read_int(h));
   maximized_ = false;
+}
+
+json Api::check_manual_change(const json& app_data, const json& changes) {
+  if (!changes.is_array()) throw std::runtime_error("바꿀 배정 목록은 리스트여야 합니다.");
+  const json& before = map_or_empty(app_data, "assignments");
+  json after = before;
+  for (const json& change : changes) {
+    const std::string* teacher_id = find_text(change, "teacher_id");
+    const std::string* period_id = find_text(change, "period_id");
+    if (teacher_id == nullptr || period_id == nullptr) {
+      throw std::runtime_error("바꿀 배정마다 교사 ID와 교시 ID가 텍스트로 있어야 합니다.");
+    }
+    if (find_teacher(app_data, *teacher_id) == nullptr) return NO_TEACHER_REPLY;
+    json& row = after[*teacher_id];
+    if (!row.is_object()) row = json::object();
+    const json* label = find(change, "label");
+    if (is_set(label) && *label != "-") {
+      if (!label->is_string()) throw std::runtime_error("배정 라벨은 텍스트여야 합니다.");
+      row[*period_id] = *label;
+    } else {
+      row.erase(*period_id);
+    }
+  }
+  return check_reply(new_problems(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"), before,
+                                  after, map_or_empty(app_data, "classSubjects"), config_rules(app_data),
+                                  map_or_empty(app_data, "config")));
+}
+
+json Api::cell_problems(const json& app_data) const {
+  json cells = json::object();
+  for (CellProblem& problem :
+       gamdok::cell_problems(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"),
+                             map_or_empty(app_data, "assignments"), map_or_empty(app_data, "classSubjects"),
+                             config_rules(app_data), map_or_empty(app_data, "config"))) {
+    cells[problem.teacher_id][problem.period_id].push_back(std::move(problem.message));
+  }
+  return success_reply("cells", std::move(cells));
 }
 
 }  // namespace gamdok

@@ -113,6 +113,20 @@ class Api {
   json get_bounds() const;
   void set_bounds(const json& x, const json& y, const json& w, const json& h);
 
+  // Judges a change of the plan of `app_data` by hand before it is made:
+  // `changes` is a list of { teacher_id, period_id, label } ("", null or "-"
+  // for none), such as the two halves of a swap. Every rule of the
+  // verification is judged for the plan with all changes made, so both
+  // teachers of a swap, their limits and their neighbouring periods count.
+  // Replies { valid } as check_manual_assignment does, `reason` holding
+  // what the changes break, one message a line. Stores nothing.
+  json check_manual_change(const json& app_data, const json& changes);
+
+  // Where the verification of `app_data` fails in single cells: success
+  // reply with `cells`, teacher id → period id → the messages, without the
+  // teacher's name. Stores nothing. Failure reply as revalidate's.
+  json cell_problems(const json& app_data) const;
+
  private:
   void write_json(const std::filesystem::path& path, const json& data) const;
   // Makes `data` the current document and writes it to `path`, then to the

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "document/document.h"
@@ -22,6 +23,22 @@ namespace gamdok {
 // that cannot be read there counts as absent.
 json generate_verify_data(const json& teachers, const json& periods, const json& assignments,
                           const json& class_subjects, const json& rules, const json& config);
+
+// A failure of the verification that lies in one cell of the plan: a
+// label that check_label refuses, the later of two adjacent duties that
+// may not follow each other, the duty with which a run passes its limit.
+struct CellProblem {
+  std::string teacher_id;
+  std::string period_id;
+  std::string message;  // the check's message without the teacher's name
+  bool operator==(const CellProblem&) const = default;
+};
+
+// The cell failures of the verification generate_verify_data gives, in the
+// order of its teachers, for the teachers whose id is text. Throws as
+// generate_verify_data does.
+std::vector<CellProblem> cell_problems(const json& teachers, const json& periods, const json& assignments,
+                                       const json& class_subjects, const json& rules, const json& config);
 
 struct Statistics {
   json rows;                         // one statistics row per teacher, sorted
@@ -42,5 +59,13 @@ Statistics build_stats(const json& teachers, const json& assignments, const json
 // too few counts for them.
 json summarize(const json& teachers, const json& periods, const json& assignments, const json& class_subjects,
                const json& rules, const json& config, const json& logs, bool shortage = false);
+
+// What turning the plan `before` into `after` breaks: the messages of the
+// verification of `after`, in check order, that the verification of `before`
+// does not give as often. Empty seats (check 1) are left out: a change leaves
+// a seat empty only by the user's will. Throws as generate_verify_data does.
+std::vector<std::string> new_problems(const json& teachers, const json& periods, const json& before,
+                                      const json& after, const json& class_subjects, const json& rules,
+                                      const json& config);
 
 }  // namespace gamdok

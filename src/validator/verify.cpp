@@ -103,6 +103,9 @@ class Verifier {
   // Runs checks 1, 2 and 11 and gives the verification record.
   json finish();
 
+  // The failures judged so far that lie in one cell of the plan.
+  const std::vector<CellProblem>& cell_problems() const { return cells_; }
+
  private:
   bool consecutive(const Duty& before, const Duty& after) const {
     const Period& a = periods_.in_order()[before.period];
@@ -111,9 +114,16 @@ class Verifier {
     return a.day == b.day && b.number - a.number == 1;
   }
 
+  // Fails `check` with the teacher's message, recording it for the cell of
+  // the period at `period`, the position in period order.
+  void fail_cell(std::size_t check, const RosterTeacher& teacher, std::string_view period_id, const std::string& message);
+  void fail_cell(std::size_t check, const RosterTeacher& teacher, const Duty& duty, const std::string& message) {
+    const std::string* id = periods_.in_order()[duty.period].id;
+    fail_cell(check, teacher, id == nullptr ? std::string_view() : std::string_view(*id), message);
+  }
   void judge_limit(const RosterTeacher& teacher, std::int64_t count);
-  void judge_neighbours(const std::string& name, const std::vector<Duty>& history);
-  void judge_longest_runs(const std::string& name, const std::vector<Duty>& history);
+  void judge_neighbours(const RosterTeacher& teacher, const std::vector<Duty>& history);
+  void judge_longest_runs(const RosterTeacher& teacher, const std::vector<Duty>& history);
   void count_day(const std::vector<std::int64_t>& counts);
   void report_seats();
   void report_daily_spread();
@@ -123,6 +133,7 @@ class Verifier {
   PeriodIndex periods_;
   SeatCoverage seats_;
   std::array<Check, CHECKS.size()> checks_;
+  std::vector<CellProblem> cells_;
 
   std::optional<std::int64_t> max_consecutive_;
   std::int64_t max_daily_diff_;
@@ -160,7 +171,7 @@ void Verifier::judge(const RosterTeacher& teacher) {
   validator::for_each_duty(teacher, [&](std::string_view period_id, std::string_view label) {
     ++count;
     for (const Problem& problem : check_label(*teacher.record, period_id, label, class_subjects_, rules_)) {
-      checks_[check_of(problem.category)].fail("[" + teacher.name + "] " + problem.message);
+      fail_cell(check_of(problem.category), teacher, period_id, problem.message);
     }
     const std::vector<std::size_t>& positions = periods_.positions(period_id);
     if (!positions.empty()) {
@@ -175,8 +186,8 @@ void Verifier::judge(const RosterTeacher& teacher) {
 
   for (const Duty& duty : history) seats_.count_label(duty.period, duty.area);
   judge_limit(teacher, count);
-  judge_neighbours(teacher.name, history);
-  judge_longest_runs(teacher.name, history);
+  judge_neighbours(teacher, history);
+  judge_longest_runs(teacher, history);
   if (active) count_day(day_counts);
 }
 
@@ -190,19 +201,27 @@ void Verifier::judge_limit(const RosterTeacher& teacher, std::int64_t count) {
   }
 }
 
-void Verifier::judge_neighbours(const std::string& name, const std::vector<Duty>& history) {
+void Verifier::fail_cell(std::size_t check, const RosterTeacher& teacher, std::string_view period_id,
+                         const std::string& message) {
+  checks_[check].fail("[" + teacher.name + "] " + message);
+  const std::string* teacher_id = find_text(*teacher.record, "id");
+  if (teacher_id != nullptr) cells_.push_back({*teacher_id, std::string(period_id), message});
+}
+
+// A breach lies in the later of the two periods.
+void Verifier::judge_neighbours(const RosterTeacher& teacher, const std::vector<Duty>& history) {
   for (std::size_t i = 1; i < history.size(); ++i) {
     const Duty& before = history[i - 1];
     const Duty& after = history[i];
     if (!consecutive(before, after)) continue;
     if (exclude_same_class_ && before.area == after.area) {
-      checks_[SAME_ROOM].fail("[" + name + "] 동일 학급('" + after.area + "') 2연속 배정 위반");
+      fail_cell(SAME_ROOM, teacher, after, "동일 학급('" + after.area + "') 2연속 배정 위반");
     }
     if (exclude_class_consecutive_ && contains(before.label, "수업") && contains(after.label, "수업")) {
-      checks_[SAME_DUTY].fail("[" + name + "] 수업감독 2연속 배정 위반");
+      fail_cell(SAME_DUTY, teacher, after, "수업감독 2연속 배정 위반");
     }
     if (exclude_hallway_consecutive_ && contains(before.label, "복") && contains(after.label, "복")) {
-      checks_[SAME_DUTY].fail("[" + name + "] 복도감독 2연속 배정 위반");
+      fail_cell(SAME_DUTY, teacher, after, "복도감독 2연속 배정 위반");
     }
   }
 }
@@ -210,7 +229,7 @@ void Verifier::judge_neighbours(const std::string& name, const std::vector<Duty>
 // At most one message per teacher and date: the first time a run of
 // consecutive periods grows past the limit. A run is tested only as it grows,
 // so no message tells of a run below 2.
-void Verifier::judge_longest_runs(const std::string& name, const std::vector<Duty>& history) {
+void Verifier::judge_longest_runs(const RosterTeacher& teacher, const std::vector<Duty>& history) {
   if (!max_consecutive_ || *max_consecutive_ >= FAIRNESS_OFF) return;
   const std::int64_t limit = *max_consecutive_;
   std::int64_t run = 1;
@@ -224,8 +243,8 @@ void Verifier::judge_longest_runs(const std::string& name, const std::vector<Dut
       continue;
     }
     if (++run > limit && !reported) {
-      checks_[LONGEST_RUN].fail("[" + name + "] " + std::string(after.date) + " 연속 " + std::to_string(run) +
-                                "시간 배정 (제한:" + std::to_string(limit) + "시간)");
+      fail_cell(LONGEST_RUN, teacher, history[i],
+                std::string(after.date) + " 연속 " + std::to_string(run) + "시간 배정 (제한:" + std::to_string(limit) + "시간)");
       reported = true;
     }
   }
@@ -290,16 +309,31 @@ json Verifier::finish() {
   return record;
 }
 
-}  // namespace
-
-json generate_verify_data(const json& teachers, const json& periods, const json& assignments,
-                          const json& class_subjects, const json& rules, const json& config) {
+// Judges every teacher of the roster and gives what `result` takes from the
+// verifier.
+template <typename Result>
+auto verify(const json& teachers, const json& periods, const json& assignments, const json& class_subjects,
+            const json& rules, const json& config, Result&& result) {
   if (!class_subjects.is_object()) throw std::runtime_error("과목 배치(classSubjects)가 맵이 아닙니다.");
   if (!rules.is_object()) throw std::runtime_error("규칙(rules)이 맵이 아닙니다.");
   const std::vector<RosterTeacher> roster = validator::read_roster(teachers, assignments);
   Verifier verifier(periods, class_subjects, rules, config, !roster.empty());
   for (const RosterTeacher& teacher : roster) verifier.judge(teacher);
-  return verifier.finish();
+  return result(verifier);
+}
+
+}  // namespace
+
+json generate_verify_data(const json& teachers, const json& periods, const json& assignments,
+                          const json& class_subjects, const json& rules, const json& config) {
+  return verify(teachers, periods, assignments, class_subjects, rules, config,
+                [](Verifier& verifier) { return verifier.finish(); });
+}
+
+std::vector<CellProblem> cell_problems(const json& teachers, const json& periods, const json& assignments,
+                                       const json& class_subjects, const json& rules, const json& config) {
+  return verify(teachers, periods, assignments, class_subjects, rules, config,
+                [](Verifier& verifier) { return verifier.cell_problems(); });
 }
 
 }  // namespace gamdok

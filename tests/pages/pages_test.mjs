@@ -755,7 +755,12 @@ test('the result and validation views: run, checked manual changes, undo and red
     assert.equal(await page.textContent('#label-dialog .picker__warning'), `특수학급 권한 없음\n본인 담당교과(국어) 배정 위반\n${overLimit}`);
     await page.press('#label-dialog .picker__text', 'Enter');
     await page.waitForSelector('#ask-dialog[open]');
-    assert.equal(await page.textContent('#ask-dialog .dialog__text'), `이 배정은 규칙에 맞지 않습니다.\n특수학급 권한 없음\n본인 담당교과(국어) 배정 위반\n${overLimit}`);
+    // The program judges the changed plan: the seat is full, too.
+    assert.equal(
+      await page.textContent('#ask-dialog .dialog__text'),
+      "이 배정은 규칙에 맞지 않습니다.\n[2025-07-01 1교시] '2학년(특수)' 중복 배정 (필요 2명, 배정 3명)\n" +
+        `[전재원] 특수학급 권한 없음\n[전재원] 본인 담당교과(국어) 배정 위반\n[전재원] ${overLimit}`,
+    );
     await answerDialog(page, '취소');
     await waitForStatus(page, '배정 변경을 취소했습니다.');
     assert.equal(await cell(page, 't01', 'p01').textContent(), before);
@@ -772,7 +777,7 @@ test('the result and validation views: run, checked manual changes, undo and red
     // The cover goes once the dialog's closing has been handled.
     await page.waitForSelector('#dialog-cover', { state: 'hidden' });
     assert.equal(await cell(page, 't01', 'p01').textContent(), before);
-    assert.equal(operations(bridge).filter((name) => name === 'check_manual_assignment').length, 1);
+    assert.equal(operations(bridge).filter((name) => name === 'check_manual_change').length, 1);
 
     // Confirmed despite the reasons: made, revalidated, the teacher marked.
     await pickFor(page, 't01', 'p01');
@@ -848,7 +853,7 @@ test('the result and validation views: run, checked manual changes, undo and red
       () => document.querySelector('#ask-dialog').open || document.querySelector('#status').textContent.includes('맞바꿨습니다'),
     );
     if (await page.locator('#ask-dialog[open]').count()) {
-      assert.match(await page.textContent('#ask-dialog .dialog__text'), /\(.+\): /);
+      assert.match(await page.textContent('#ask-dialog .dialog__text'), /\[.+\] /);
       await answerDialog(page, '그래도 배정');
     }
     await page.waitForFunction(() => document.querySelector('#status').textContent.includes('맞바꿨습니다'));
@@ -880,16 +885,33 @@ test('the result and validation views: run, checked manual changes, undo and red
   });
 });
 
+// Waits until the page has drawn the replies of the calls it has made: the
+// bridge answers in order, so a reply to a call made now comes after them.
+async function drained(page, bridge) {
+  await bridge.forward('get_bounds', '[]');
+  bridge.calls.pop();
+  await settle(page);
+}
+
 test('the result grid keeps the rows that show the same and redraws the others', STEP, async () => {
-  await withApp({ workingCopy: SAMPLE }, async ({ page }) => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page, bridge }) => {
     await click(page, '[data-action="run"]');
     await waitForStatus(page, '자동 배정을 마쳤습니다');
+    // The failing cells are marked after the run's validation.
+    await drained(page, bridge);
     await click(page, '[data-tab="result"]');
     // Rows are tagged; a row made anew has no tag.
     const rows = page.locator('#result-view tr[data-teacher]');
     const tag = () => rows.evaluateAll((all) => all.forEach((row) => (row.kept = true)));
     const newRows = () => rows.evaluateAll((all) => all.filter((row) => !row.kept).map((row) => row.dataset.teacher));
     const marked = () => rows.evaluateAll((all) => all.filter((row) => row.matches('.is-marked')).map((row) => row.dataset.teacher));
+    // Each row's marks: its name's and its failing cells' with their reasons.
+    const marks = () =>
+      rows.evaluateAll((all) =>
+        Object.fromEntries(
+          all.map((row) => [row.dataset.teacher, JSON.stringify([row.matches('.is-marked'), [...row.querySelectorAll('.is-broken')].map((c) => c.title)])]),
+        ),
+      );
     const row = (teacherId) => page.locator(`#result-view tr[data-teacher="${teacherId}"]`);
     await tag();
     await click(page, '[data-tab="validation"]');
@@ -899,7 +921,7 @@ test('the result grid keeps the rows that show the same and redraws the others',
     // A manual change makes that teacher's row anew, and those whose marks
     // the revalidation changed; no other. Only the rows replaced leave the
     // table: a kept row moved would be laid out again.
-    const markedBefore = await marked();
+    const marksBefore = await marks();
     await page.evaluate(() => {
       window.removedRows = [];
       new MutationObserver((records) => {
@@ -910,8 +932,10 @@ test('the result grid keeps the rows that show the same and redraws the others',
     await typeLabel(page, '2학년(특수)');
     await answerDialog(page, '그래도 배정');
     await waitForStatus(page, '전재원: 2학년(특수) 배정. 다시 검증했습니다');
+    await drained(page, bridge);
     const markedAfter = await marked();
-    const markChanged = [...markedBefore, ...markedAfter].filter((id) => markedBefore.includes(id) !== markedAfter.includes(id));
+    const marksAfter = await marks();
+    const markChanged = Object.keys(marksAfter).filter((id) => marksBefore[id] !== marksAfter[id]);
     assert.deepEqual(new Set(await newRows()), new Set(['t01', ...markChanged]));
     assert.deepEqual(new Set(await page.evaluate(() => window.removedRows)), new Set(['t01', ...markChanged]));
 
@@ -1103,5 +1127,80 @@ test('the picker judges typed labels against the plan and both teachers of a swa
     assert.equal(await cell(page, 't02', 'p01').textContent(), '1-1(정)');
     // A name shows whole on hover.
     assert.equal(await page.getAttribute('#result-view tr[data-teacher="t03"] > th', 'title'), '문채원');
+  });
+});
+
+test('swaps across periods, failing cells marked with why, teacher search, long names cut short', STEP, async () => {
+  const sample = JSON.parse(SAMPLE);
+  const longName = '가나다라마바사아자차카타파하가나다라마바사';
+  sample.teachers[0].name = longName;
+  const doc = { ...sample, assignments: { t02: { p01: '1-1(정)' }, t03: { p02: '1-3(정)' } } };
+  await withApp({ workingCopy: JSON.stringify(doc) }, async ({ page }) => {
+    await click(page, '[data-tab="result"]');
+    const swapTo = async (from, to) => {
+      await pickFor(page, ...from);
+      await click(page, '[data-pick="cross"]');
+      assert.match(await status(page), /맞바꿀 칸을 누르세요/);
+      assert.match(await cell(page, ...from).getAttribute('class'), /is-swap-source/);
+      await cell(page, ...to).click();
+    };
+
+    // 류기태's seat in period 1 for 문채원's in period 2: her own homeroom,
+    // judged before the swap is made as one change.
+    await swapTo(['t02', 'p01'], ['t03', 'p02']);
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.equal(await page.textContent('#ask-dialog .dialog__text'), '이 배정은 규칙에 맞지 않습니다.\n[문채원] 본인 담임학급(1-1) 배정 위반');
+    await answerDialog(page, '그래도 배정');
+    await waitForStatus(page, '류기태, 문채원: 맞바꿨습니다. 다시 검증했습니다');
+    const labels = () => Promise.all(['t02', 't03'].flatMap((t) => ['p01', 'p02'].map((p) => cell(page, t, p).textContent())));
+    assert.deepEqual(await labels(), ['', '1-3(정)', '1-1(정)', '']);
+    // The failing cell is marked, its reason on hover.
+    await page.waitForSelector('#result-view .is-broken');
+    assert.deepEqual(await page.locator('#result-view .is-broken').evaluateAll((cells) => cells.map((c) => [c.dataset.period, c.title])), [
+      ['p01', '본인 담임학급(1-1) 배정 위반'],
+    ]);
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다.');
+    assert.deepEqual(await labels(), ['1-1(정)', '', '', '1-3(정)']);
+    await page.waitForSelector('#result-view .is-broken', { state: 'detached' });
+
+    // One teacher's two cells, across days; Escape gives a swap up.
+    await swapTo(['t02', 'p01'], ['t02', 'p04']);
+    await waitForStatus(page, '류기태: 두 교시의 배정을 맞바꿨습니다.');
+    assert.deepEqual([await cell(page, 't02', 'p01').textContent(), await cell(page, 't02', 'p04').textContent()], ['', '1-1(정)']);
+    await pickFor(page, 't03', 'p02');
+    await click(page, '[data-pick="cross"]');
+    await page.keyboard.press('Escape');
+    await waitForStatus(page, '맞바꾸기를 취소했습니다.');
+    assert.equal(await page.locator('#result-view .is-swap-source').count(), 0);
+    // So does a change of the document: the next click asks anew.
+    await pickFor(page, 't03', 'p02');
+    await click(page, '[data-pick="cross"]');
+    await page.keyboard.press('Control+z');
+    await waitForStatus(page, '되돌렸습니다.');
+    assert.equal(await page.locator('#result-view .is-swap-source').count(), 0);
+    await pickFor(page, 't02', 'p01');
+    await click(page, '[data-pick="cancel"]');
+
+    // A long name is cut short, whole on hover.
+    const nameCell = page.locator('#result-view tr[data-teacher="t01"] > th');
+    assert.equal(await nameCell.getAttribute('title'), longName);
+    assert.ok((await nameCell.boundingBox()).width < 120);
+
+    // Ctrl+F finds a teacher out of the rows in the page, Escape closes it.
+    await page.keyboard.press('Control+f');
+    await page.keyboard.type('안소');
+    await settle(page);
+    assert.equal(await page.textContent('#result-view th.is-focused'), '안소영');
+    assert.equal(await page.textContent('.teacher-search__count'), '1 / 1');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('.teacher-search'), false);
+    // In the roster, Enter puts the cursor in the teacher's name.
+    await click(page, '[data-tab="teachers"]');
+    await page.keyboard.press('Control+f');
+    await page.keyboard.type('안소');
+    await page.keyboard.press('Enter');
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.activeElement.value), '안소영');
   });
 });

@@ -82,7 +82,7 @@ test('the sample document: opened, assigned, changed by hand, exported', STEP, a
 
   // A seat the first teacher has no permission for, given anyway.
   const reasons = await changeByHand('t01', 'p01', '2학년(특수)');
-  assert.ok(reasons.includes('특수학급 권한 없음'), reasons.join());
+  assert.ok(reasons.includes('[전재원] 특수학급 권한 없음'), reasons.join());
   assert.equal(await status(), '전재원: 2학년(특수) 배정. 다시 검증했습니다: 위반 사항이 있습니다.');
   assert.equal(await page.textContent(cell('t01', 'p01')), '2학년(특수)');
   assert.match(await page.getAttribute(cell('t01', 'p01'), 'class'), /role--sp/);
