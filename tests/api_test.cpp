@@ -399,6 +399,14 @@ TEST_F(ApiTest, ImproveAssignmentRepliesWithPlanValidationQualityAndReports) {
   }
 }
 
+TEST_F(ApiTest, EmptySeatReportsJudgeThePlanAsItStands) {
+  json reply = api.call("empty_seat_reports", json::array({SMALL_SCHOOL}));
+  ASSERT_EQ(reply["success"], true) << reply.dump();
+  ASSERT_EQ(reply["empty_seats"].size(), 1U);
+  EXPECT_EQ(reply["empty_seats"][0]["seat"], "1-2");
+  EXPECT_EQ(api.call("empty_seat_reports", json::array({{{"teachers", "명단"}}}))["success"], false);
+}
+
 // Polls the improvement on its worker until it has ended.
 json finished_improvement(Api& api) {
   for (;;) {

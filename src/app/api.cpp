@@ -138,6 +138,8 @@ const Operation OPERATIONS[] = {
     {"improvement_progress", OnFailure::raise, [](Api& api, const json&) { return api.improvement_progress(); }},
     {"stop_improvement", OnFailure::raise, [](Api& api, const json&) { return api.stop_improvement(); }},
     {"seat_demand", OnFailure::error_reply, [](Api& api, const json& a) { return api.seat_demand(arg(a, 0)); }},
+    {"empty_seat_reports", OnFailure::error_reply,
+     [](Api& api, const json& a) { return api.empty_seat_reports(arg(a, 0)); }},
     {"download_template", OnFailure::error_reply, [](Api& api, const json&) { return api.download_template(); }},
     {"upload_excel", OnFailure::error_reply, [](Api& api, const json&) { return api.upload_excel(); }},
     {"export_excel", OnFailure::traced_error_reply,
@@ -314,6 +316,10 @@ json Api::improve_assignment(const json& app_data, const json& options) {
 }
 
 json Api::seat_demand(const json& app_data) { return success_reply("demand", gamdok::seat_demand(app_data)); }
+
+json Api::empty_seat_reports(const json& app_data) {
+  return success_reply("empty_seats", gamdok::empty_seat_reports(app_data));
+}
 
 json Api::download_template() {
   std::vector<std::string> paths = host_.ask_save(TEMPLATE_NAME, XLSX_TYPES);

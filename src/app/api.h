@@ -99,6 +99,10 @@ class Api {
   // The seats of each period and role against the teachers who may take
   // them: success reply with `demand`.
   json seat_demand(const json& app_data);
+  // Why each seat of the document's plan that nobody holds is empty, and
+  // what would open it, the plan taken as it stands: success reply with
+  // `empty_seats`, the reports of improve_assignment.
+  json empty_seat_reports(const json& app_data);
 
   // Spreadsheet operations.
   json download_template();
