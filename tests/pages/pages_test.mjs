@@ -935,9 +935,11 @@ test('the result grid keeps the rows that show the same and redraws the others',
   });
 });
 
-test('a run short of invigilators keeps the assignments and shows the shortage', STEP, async () => {
+test('a plain run short of invigilators keeps the assignments and shows the shortage', STEP, async () => {
   const sample = JSON.parse(SAMPLE);
-  const short = { ...sample, teachers: sample.teachers.slice(0, 5), assignments: { t01: { p01: '1-1(정)' } } };
+  // The switch that lets the optimizer take over a failed run is off.
+  const config = { ...sample.config, improveAfterRun: false };
+  const short = { ...sample, config, teachers: sample.teachers.slice(0, 5), assignments: { t01: { p01: '1-1(정)' } } };
   await withApp({ workingCopy: JSON.stringify(short) }, async ({ page }) => {
     await click(page, '[data-action="run"]');
     await answerDialog(page, '다시 배정');
