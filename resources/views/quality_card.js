@@ -34,7 +34,7 @@ export class QualityCard {
       ['최대의 하한', quality.peak_bound ?? '없음'],
       ['편차', quality.spread],
       ['편차의 하한', quality.spread_bound],
-      ['최적', quality.optimal ? '예 (하한에 닿음)' : '아직 증명되지 않음'],
+      ['최적', quality.optimal ? '예' : '증명 안 됨'],
     ];
     const list = box('dl', 'validation__figures', ...figures.flatMap(([term, value]) => [el('dt', '', term), el('dd', '', String(value))]));
     const failing = (Array.isArray(quality.failing) ? quality.failing : []).map((check) =>
