@@ -1,9 +1,7 @@
 // Pinned cells of the teacher grid: a pinned cell shows a lock and keeps its
 // label through every optimization. A right click on a cell, or the L key
-// on a focused cell (a click focuses it), pins or frees it (bindPins).
-
-// What the grid's hint says of pinning.
-export const PIN_HINT = '오른쪽 클릭 또는 L 키: 칸 고정/해제';
+// on a focused cell (a click focuses it), pins or frees it (bindPins); the
+// help's steps tell the user so.
 
 // The class a pinned cell adds.
 export const PINNED = ' is-pinned';

@@ -22,7 +22,7 @@ import { seatLabels } from '../rules/seat_plan.js';
 import { RowWindow } from '../row_window.js';
 import { loadCounter } from '../rules/teacher_load.js';
 import { bindEmptySeats, emptySeatMark, emptySeatRow } from './empty_seat_report.js';
-import { PINNED, PIN_HINT, bindPins } from './pin_cells.js';
+import { PINNED, bindPins } from './pin_cells.js';
 
 // Role classes as class-name suffixes.
 const ROLE_STYLE = { 정: 'main', 부: 'sub', 복도: 'hall', 분리: 'sep', 수업: 'cls', 특수: 'sp' };
@@ -36,7 +36,7 @@ const MODES = [
 ];
 
 const HINTS = {
-  teachers: `칸을 누르면 배정을 바꿀 수 있습니다. ${PIN_HINT}. 되돌리기 Ctrl+Z, 다시 하기 Ctrl+Y`,
+  teachers: '칸을 누르면 배정을 바꿀 수 있습니다. 되돌리기 Ctrl+Z, 다시 하기 Ctrl+Y',
   rooms: '학급별 보기에서는 고칠 수 없습니다. 배정을 바꾸려면 교사별 보기에서 칸을 누르세요.',
 };
 
