@@ -1,4 +1,4 @@
-// Pinned cells of the teacher grid: a pinned cell shows a lock and keeps its
+// Pinned cells of the teacher grid: a pinned cell is framed and keeps its
 // label through every optimization. A right click on a cell, or the L key
 // on a focused cell (a click focuses it), pins or frees it (bindPins); the
 // help's steps tell the user so.

@@ -27,13 +27,15 @@ export class QualityCard {
       return;
     }
     const text = el('p', `quality__text${quality.optimal ? ' quality__text--optimal' : ''}`, String(quality.text ?? ''));
+    // The bounds hold for plans that fill every seat only.
+    const bound = (value) => (quality.empty_seats > 0 ? '해당 없음 (빈 자리)' : (value ?? '없음'));
     const figures = [
       ['미배정 자리', quality.empty_seats],
       ['검증 메시지', quality.failing_messages],
       ['최대', quality.peak],
-      ['최대의 하한', quality.peak_bound ?? '없음'],
+      ['최대의 하한', bound(quality.peak_bound)],
       ['편차', quality.spread],
-      ['편차의 하한', quality.spread_bound],
+      ['편차의 하한', bound(quality.spread_bound)],
       ['최적', quality.optimal ? '예' : '증명 안 됨'],
     ];
     const list = box('dl', 'validation__figures', ...figures.flatMap(([term, value]) => [el('dt', '', term), el('dd', '', String(value))]));
