@@ -1,7 +1,7 @@
 // The optimizer in the pages against the real back end (`gamdok-cli
 // bridge`): 자동 배정 with its progress line and 중지, the quality card that
-// never shows figures of another plan, pinned cells kept by 배정 개선 and
-// undone with the history, the per period and role demand rows, and a plan
+// never shows figures of another plan, pinned cells kept by 배정 개선,
+// dropped with their teacher and undone with the history, the per period and role demand rows, and a plan
 // without every seat filled shown with 미배정 and its reports. Screenshots
 // go to ARTIFACTS.
 //
@@ -12,7 +12,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, openApp, settle } from './harness.mjs';
+import { launchBrowser, openApp, settle, until } from './harness.mjs';
 
 const [cli, sourceDir, artifacts] = process.argv.slice(2).map((arg) => resolve(arg));
 const resources = join(sourceDir, 'resources');
@@ -114,6 +114,19 @@ test('자동 배정 with progress and stop, the quality card, pins kept by 배�
     await click(page, '[data-tab="result"]');
     for (const period of pinned) assert.equal(await cell(page, 't01', period).textContent(), t01[Number(period.slice(1)) - 1]);
     assert.equal(await page.locator('.result-grid__empty-row').count(), 0);
+
+    // Removing the teacher drops the pins with the teacher; undone, both
+    // come back.
+    await click(page, '[data-tab="teachers"]');
+    await click(page, '#roster [data-intent="remove"][data-id="t01"]');
+    await page.locator('#ask-dialog').getByRole('button', { name: '삭제', exact: true }).click();
+    const counted = () => bridge.calls.filter((call) => call.name === 'seat_demand').at(-1).args[0];
+    await until(() => !counted().teachers.some((teacher) => teacher.id === 't01'), 'the count without 전재원');
+    assert.equal('t01' in counted().pins, false);
+    await page.keyboard.press('Control+KeyZ');
+    await waitForStatus(page, '되돌렸습니다.');
+    await click(page, '[data-tab="result"]');
+    assert.match(await cell(page, 't01', pinned[0]).getAttribute('class'), /is-pinned/);
 
     // One undo takes the improvement back, the next the hand change; the
     // pins stay until their own steps are undone.
