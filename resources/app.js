@@ -69,7 +69,8 @@ ui.addEventListener('change', ({ detail }) => showUiState(detail));
 // none while the verification is out of date.
 const qualityCard = new QualityCard();
 views.validation.addCard(qualityCard.element);
-const showQuality = () => qualityCard.show(ui.stale ? null : quality.of(store.doc));
+const showQuality = () => qualityCard.show(ui.stale ? null : quality.of(store.doc), quality.kept);
+store.addEventListener('change', ({ detail }) => detail.cause === 'load' && quality.forget());
 for (const source of [store, ui, quality]) source.addEventListener('change', showQuality);
 new DemandCheck({ store, show: (reply) => views.setup.demand.show(reply), report: controller.report });
 store.addEventListener('state', ({ detail }) => titleBar.showDocument(detail.fileName, detail.dirty));

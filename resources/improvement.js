@@ -64,6 +64,16 @@ export class PlanQuality extends EventTarget {
     this.dispatchEvent(new Event('change'));
   }
 
+  // Another document: no record is of it.
+  forget() {
+    this.keep(null, null);
+  }
+
+  // Whether a record is kept, of this document or not.
+  get kept() {
+    return this.#quality !== null;
+  }
+
   // The record for `doc`, or null.
   of(doc) {
     if (!this.#doc || !isMap(doc)) return null;

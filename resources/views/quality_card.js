@@ -16,14 +16,15 @@ export class QualityCard {
   }
 
   // quality: the quality record of improve_assignment for the document
-  // shown, or null when there is none that holds for it.
-  show(quality) {
+  // shown, or null when there is none that holds for it; outdated: whether
+  // there is one of an earlier state of the document.
+  show(quality, outdated = false) {
     const title = el('h2', 'card__title', '배정 품질');
     if (!quality) {
-      this.element.replaceChildren(
-        title,
-        el('p', 'card__hint', '자동 배정이나 배정 개선을 마치면 이 배정의 빈 자리, 검증 메시지, 최대와 편차를 하한과 함께 보여 줍니다.'),
-      );
+      const hint = outdated
+        ? '배정이나 설정이 바뀌어 지난 수치는 지금 배정의 것이 아닙니다. 배정 개선을 실행하면 다시 계산합니다.'
+        : '자동 배정이나 배정 개선을 마치면 이 배정의 빈 자리, 검증 메시지, 최대와 편차를 하한과 함께 보여 줍니다.';
+      this.element.replaceChildren(title, el('p', 'card__hint', hint));
       return;
     }
     const text = el('p', `quality__text${quality.optimal ? ' quality__text--optimal' : ''}`, String(quality.text ?? ''));

@@ -105,6 +105,7 @@ test('자동 배정 with progress and stop, the quality card, pins kept by 배�
     await waitForStatus(page, '배정을 비웠습니다');
     await click(page, '[data-tab="validation"]');
     assert.equal(await qualityText(page).count(), 0);
+    assert.match(await page.textContent('#quality-card .card__hint'), /^배정이나 설정이 바뀌어 지난 수치는/);
 
     // 배정 개선 fills the emptied seat and keeps the pinned cells.
     await click(page, '[data-action="improve"]');
