@@ -5,8 +5,10 @@
 import { call } from './bridge.js';
 import { watchCellMarks } from './cell_marks.js';
 import { Controller } from './controller.js';
+import { DemandCheck } from './demand_check.js';
 import { $ } from './dom.js';
 import { emptyDocument, isMap, listOf } from './document_model.js';
+import { ImprovementRunner, PlanQuality } from './improvement.js';
 import { RenderLoop } from './render_loop.js';
 import { Store } from './store.js';
 import { UiState } from './ui_state.js';
@@ -14,6 +16,8 @@ import { AskDialog } from './views/ask_dialog.js';
 import { HelpDialog } from './views/help_dialog.js';
 import { ImportPreview } from './views/import_preview.js';
 import { LabelPicker } from './views/label_picker.js';
+import { ProgressPanel } from './views/progress_panel.js';
+import { QualityCard } from './views/quality_card.js';
 import { ResultView } from './views/result_view.js';
 import { SetupView } from './views/setup_view.js';
 import { StartNotice } from './views/start_notice.js';
@@ -39,6 +43,7 @@ const views = {
   result: new ResultView($('#result-view')),
   validation: new ValidationView($('#validation-view')),
 };
+const quality = new PlanQuality();
 const controller = new Controller({
   store,
   ui,
@@ -48,6 +53,8 @@ const controller = new Controller({
   importPreview: new ImportPreview($('#import-dialog')),
   picker: new LabelPicker($('#label-dialog')),
   markSwap: (cell) => views.result.markSwapSource(cell),
+  runner: new ImprovementRunner(new ProgressPanel($('#progress-panel'))),
+  quality,
 });
 const summary = new SummaryPanel($('#summary-list'));
 new RenderLoop({ store, ui, views, summary });
@@ -60,6 +67,15 @@ const showUiState = (state) => {
   for (const staleShower of [summary, views.validation, views.result]) staleShower.showStale(state.stale);
 };
 ui.addEventListener('change', ({ detail }) => showUiState(detail));
+
+// The quality card holds figures only for the document they describe, and
+// none while the verification is out of date.
+const qualityCard = new QualityCard();
+views.validation.addCard(qualityCard.element);
+const showQuality = () => qualityCard.show(ui.stale ? null : quality.of(store.doc), quality.kept);
+store.addEventListener('change', ({ detail }) => detail.cause === 'load' && quality.forget());
+for (const source of [store, ui, quality]) source.addEventListener('change', showQuality);
+new DemandCheck({ store, show: (reply) => views.setup.demand.show(reply), report: controller.report });
 store.addEventListener('state', ({ detail }) => titleBar.showDocument(detail.fileName, detail.dirty));
 
 // Toolbar and keyboard ----------------------------------------------------
@@ -104,6 +120,8 @@ views.teachers.bindIntent((intent) => {
 
 views.result.bindCell((cell) => controller.changeCell(cell));
 watchCellMarks(store, call, (cells) => views.result.showCellMarks(cells));
+views.result.bindPin((cell) => controller.togglePin(cell));
+views.result.bindEmptySeats((periodId) => controller.explainEmptySeats(periodId).catch(controller.report));
 // The 다시 검증 buttons of the footer and the validation view, and the
 // cards' help buttons; F1 opens the help at the steps of the work.
 const help = new HelpDialog($('#help-dialog'));

@@ -6,8 +6,10 @@
 import { classNames, countLabels, emptyDocument, isMap, listOf, mapOf } from './document_model.js';
 import { EditHistory } from './edit_history.js';
 import { FreshCheck } from './fresh_check.js';
+import { autoAssign, emptySeatTexts, improvePlan } from './improvement.js';
 import { ManualChanges } from './manual_changes.js';
 import * as operations from './operations.js';
+import { PIN_EDITS } from './pin_edits.js';
 import { ROSTER_EDITS } from './roster_edits.js';
 import { SETUP_EDITS } from './setup_edits.js';
 
@@ -25,17 +27,22 @@ export class Controller {
   #importPreview;
   #notice;
   #manualChanges;
+  #runner;
+  #quality;
 
   // store: the Store; ui: the UiState; status: the StatusLine; askDialog,
   // importPreview, notice: the dialogs and the start notice; picker: the
-  // LabelPicker; markSwap(cell): shows the first cell of a swap, null for none.
-  constructor({ store, ui, status, askDialog, importPreview, notice, picker, markSwap }) {
+  // LabelPicker; markSwap(cell): shows the first cell of a swap, null for
+  // none; runner, quality: the ImprovementRunner and the PlanQuality.
+  constructor({ store, ui, status, askDialog, importPreview, notice, picker, markSwap, runner, quality }) {
     this.#store = store;
     this.#ui = ui;
     this.#status = status;
     this.#askDialog = askDialog;
     this.#importPreview = importPreview;
     this.#notice = notice;
+    this.#runner = runner;
+    this.#quality = quality;
     this.#history = new EditHistory(store);
     new FreshCheck({ store, ui, report: this.report });
     this.#manualChanges = new ManualChanges({
@@ -182,6 +189,20 @@ export class Controller {
     if (!this.#ui.busy) this.#manualChanges.change(cell).catch(this.report);
   }
 
+  // Shows why the period's seats that nobody holds are empty.
+  async explainEmptySeats(periodId) {
+    if (this.#ui.busy) return;
+    const period = listOf(this.#store.doc, 'periods').find((p) => isMap(p) && p.id === periodId);
+    const lines = await emptySeatTexts(this.#store.doc, periodId);
+    const text = lines.length ? lines.join('\n') : '이 교시의 자리는 모두 배정되어 있거나, 규칙에 맞지 않는 배정이 자리를 차지하고 있습니다.';
+    await this.#askDialog.ask(`${period?.date ?? ''} ${period?.name ?? ''} 미배정 자리`, text, [{ value: 'close', label: '닫기', tone: 'primary' }]);
+  }
+
+  // cell: { teacherId, periodId }; pins the cell, or frees a pinned one.
+  togglePin(cell) {
+    if (!this.#ui.busy) this.#store.edit((draft) => PIN_EDITS.toggle(draft, cell), 'pins');
+  }
+
   // ------------------------------------------------------------------------
 
   #toolbarActions = {
@@ -212,8 +233,12 @@ export class Controller {
         if (answer !== 'run') return;
       }
       const before = mapOf(this.#store.doc, 'assignments');
-      await this.#whileBusy('자동 배정 중…', () => operations.runAssignment(this.#store));
+      await this.#whileBusy('자동 배정 중…', () => autoAssign(this.#store, this.#runner, this.#quality));
       if (mapOf(this.#store.doc, 'assignments') !== before) this.#ui.set({ tab: 'result' });
+    },
+    improve: async () => {
+      commitTyping();
+      await this.#whileBusy('배정 개선 중…', () => improvePlan(this.#store, this.#runner, this.#quality));
     },
     export: () => this.#whileBusy('엑셀로 내보내는 중…', () => operations.exportWorkbook(this.#store)),
   };

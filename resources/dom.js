@@ -65,7 +65,9 @@ export function keepingFocus(root, render) {
   const active = document.activeElement;
   const key = active && root.contains(active) ? active.dataset.focus : undefined;
   render();
-  if (key) root.querySelector(`[data-focus="${CSS.escape(key)}"]`)?.focus();
+  // The element was in sight: scrolling to it again would only move a
+  // window of rows (row_window.js) under the user.
+  if (key) root.querySelector(`[data-focus="${CSS.escape(key)}"]`)?.focus({ preventScroll: true });
 }
 
 // An element holding the given nodes.

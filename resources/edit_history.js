@@ -1,12 +1,12 @@
 // Undo and redo of every edit of the document: the set-up, the roster, the
-// result by hand and an automatic run, each one step. Documents are never
+// result by hand, a pinned cell and an automatic run, each one step. Documents are never
 // changed in place (store.js), so keeping the document before each edit is
 // enough. The history follows the store by itself: it records the edits it
 // sees and forgets everything when another document is loaded.
 
 // The changes that are steps; a check's outcome and the history's own
 // steps are not.
-const STEP_CAUSES = new Set(['edit', 'assignments', 'run']);
+const STEP_CAUSES = new Set(['edit', 'assignments', 'run', 'pins']);
 // The most steps kept; the oldest go first.
 const MOST_STEPS = 200;
 

@@ -9,6 +9,7 @@ import { ASSIGNMENT_EDITS } from './assignment_edits.js';
 import { SwapChoice, swapChanges } from './cross_period_swap.js';
 import { checkLabel } from './rules/label_check.js';
 import { isMap, isPresent, listOf, mapOf } from './document_model.js';
+import { openSeats } from './rules/open_seats.js';
 import { seatLabels } from './rules/seat_plan.js';
 import { dutyLimit } from './rules/teacher_load.js';
 
@@ -51,7 +52,7 @@ export class ManualChanges {
     const choice = await this.#picker.pick({
       title: `${teacher.name} · ${period.date} ${period.name}`,
       current,
-      seats: this.#openSeats(periodId),
+      seats: openSeats(this.#doc, periodId),
       others: this.#othersOnDuty(teacher, periodId, current),
       judge: (label) => this.#warnings(teacher, periodId, label),
     });
@@ -107,17 +108,6 @@ export class ManualChanges {
     const label = mapOf(mapOf(this.#doc, 'assignments'), teacherId)[periodId];
     return isPresent(label) ? label : '';
   };
-
-  // The seats of a period that no teacher holds yet.
-  #openSeats(periodId) {
-    const taken = new Set(
-      Object.values(mapOf(this.#doc, 'assignments'))
-        .filter(isMap)
-        .map((row) => row[periodId])
-        .filter(isPresent),
-    );
-    return seatLabels(this.#doc, periodId).filter((seat) => !taken.has(seat));
-  }
 
   // The other teachers on duty in a period, by label: [{ id, name, label,
   // warnings }], the warnings of a swap with each judging both teachers.

@@ -28,7 +28,8 @@ function outcome(reply, what, done) {
   return ok(done(reply));
 }
 
-function describeRun(reply) {
+// The status of a reply of run_algorithm (or of one with its keys).
+export function describeRun(reply) {
   if (reply.success) {
     const verdict = mapOf(reply.validation, 'verify').all_pass ? '모든 검사 통과' : '검증에서 위반 사항이 있습니다';
     return ok(`자동 배정을 마쳤습니다: ${countLabels(mapOf(reply, 'assignments'))}건 배정, ${verdict}.`);
@@ -69,7 +70,7 @@ export const forgetDocumentFile = () => call('forget_document_path');
 
 // What the document lacks for an assignment run, or '' when it has seats
 // and teachers to assign.
-function missingForRun(doc) {
+export function missingForRun(doc) {
   if (listOf(doc, 'periods').length === 0) return '시험 교시가 없어 배정할 자리가 없습니다. 설정 탭에서 시험일과 교시를 추가하세요.';
   if (seatPlan(doc).required === 0) return '배정할 감독 자리가 없습니다. 설정 탭에서 학년별 학급 수와 교시별 과목을 정하세요.';
   if (listOf(doc, 'teachers').length === 0) return '교사가 없어 배정할 수 없습니다. 교사 탭에서 교사를 추가하거나 명단을 가져오세요.';

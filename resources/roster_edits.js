@@ -33,7 +33,7 @@ export const ROSTER_EDITS = {
 
   remove(draft, { ids }) {
     draft.teachers = teachersOf(draft).filter((t) => !(isMap(t) && ids.includes(t.id)));
-    if (isMap(draft.assignments)) for (const id of ids) delete draft.assignments[id];
+    for (const underTeachers of [draft.assignments, draft.pins]) if (isMap(underTeachers)) for (const id of ids) delete underTeachers[id];
   },
 
   // value undefined removes the key (an empty limit is no limit).

@@ -20,13 +20,14 @@ const config = (draft) => mapIn(draft, 'config');
 const PER_GRADE_MAPS = ['classes', 'special', 'separated', 'hallways', 'invigCounts'];
 
 // Drops the periods that isDropped(period) picks and everything kept under
-// their ids: subjects, assignments, absences.
+// their ids: subjects, assignments, pins, absences.
 function dropPeriods(draft, isDropped) {
   const dropped = listIn(draft, 'periods').filter((p) => isMap(p) && isDropped(p));
   draft.periods = draft.periods.filter((p) => !dropped.includes(p));
   const underPeriods = [
     draft.classSubjects,
     ...Object.values(isMap(draft.assignments) ? draft.assignments : {}),
+    ...Object.values(isMap(draft.pins) ? draft.pins : {}),
     ...(Array.isArray(draft.teachers) ? draft.teachers.map((t) => t?.absences) : []),
   ].filter(isMap);
   for (const { id } of dropped) for (const map of underPeriods) delete map[id];
@@ -118,5 +119,10 @@ export const SETUP_EDITS = {
 
   rule(draft, { key, value }) {
     mapIn(config(draft), 'rules')[key] = value;
+  },
+
+  // A setting of the program's own under `config`, beside the rules.
+  setting(draft, { key, value }) {
+    config(draft)[key] = value;
   },
 };

@@ -3,8 +3,8 @@
 // flag or of the document's file name with a "state" event (detail:
 // { dirty, fileName }). The cause tells readers what kind of change it was:
 // "load" (another document), "edit" (the set-up or the roster),
-// "assignments" (a change of the result by hand), "run" (an automatic run's
-// assignments), "validation" (a check's outcome) or "history" (an undo or a
+// "assignments" (a change of the result by hand), "pins" (a cell pinned or
+// freed), "run" (an automatic run's or an optimization's assignments), "validation" (a check's outcome) or "history" (an undo or a
 // redo).
 // The document is never changed in place: an edit works on a copy that then
 // replaces it, so a reader may keep the document it was given.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -464,6 +465,60 @@ TEST_F(ApiTest, ImproveAssignmentRepliesWithPlanValidationQualityAndReports) {
     EXPECT_EQ(failed["success"], false);
     EXPECT_TRUE(failed["error"].is_string());
   }
+}
+
+TEST_F(ApiTest, EmptySeatReportsJudgeThePlanAsItStands) {
+  json reply = api.call("empty_seat_reports", json::array({SMALL_SCHOOL}));
+  ASSERT_EQ(reply["success"], true) << reply.dump();
+  ASSERT_EQ(reply["empty_seats"].size(), 1U);
+  EXPECT_EQ(reply["empty_seats"][0]["seat"], "1-2");
+  EXPECT_EQ(api.call("empty_seat_reports", json::array({{{"teachers", "명단"}}}))["success"], false);
+}
+
+// Polls the improvement on its worker until it has ended.
+json finished_improvement(Api& api) {
+  for (;;) {
+    json status = api.call("improvement_progress", json::array());
+    if (status["running"] == false) return status;
+    std::this_thread::yield();
+  }
+}
+
+TEST_F(ApiTest, ImprovementInTheBackgroundRepliesAsTheSynchronousOne) {
+  EXPECT_EQ(api.call("improvement_progress", json::array()), json({{"running", false}}));
+  const json options = {{"seconds", 30}, {"seed", 2}, {"steps", 500}};
+  const json expected = api.call("improve_assignment", {SMALL_SCHOOL, options});
+
+  Api fresh{host, trace, EMPTY_DATA};
+  EXPECT_EQ(fresh.call("start_improvement", {SMALL_SCHOOL, options}), json({{"success", true}}));
+  json status = finished_improvement(fresh);
+  EXPECT_EQ(status["reply"], expected);
+  EXPECT_TRUE(status["best"].contains("peak"));
+  EXPECT_EQ(fresh.get_initial_data()["validation"], expected["validation"]);
+
+  EXPECT_EQ(fresh.call("start_improvement", {SMALL_SCHOOL, "빨리"})["success"], false);
+}
+
+TEST_F(ApiTest, ImprovementStopsKeepingItsBestPlanAndRestartsSafely) {
+  const json long_run = {{"seconds", 60}, {"fresh", true}};
+  ASSERT_EQ(api.call("start_improvement", {SMALL_SCHOOL, long_run})["success"], true);
+  // A second start stops and joins the first.
+  ASSERT_EQ(api.call("start_improvement", {SMALL_SCHOOL, long_run})["success"], true);
+  api.call("stop_improvement", json::array());
+  json status = finished_improvement(api);
+  EXPECT_EQ(status["reply"]["success"], true);
+  EXPECT_EQ(status["reply"]["quality"]["empty_seats"], 0);
+
+  // A document it cannot read ends the run with the failure reply.
+  json broken = SMALL_SCHOOL;
+  broken["pins"] = {{"t1", "p1"}};
+  ASSERT_EQ(api.call("start_improvement", {broken, long_run})["success"], true);
+  EXPECT_EQ(finished_improvement(api)["reply"],
+            json({{"success", false}, {"error", "고정 칸(pins) 정보가 맵이 아닙니다."}}));
+
+  // An Api that goes while its run works stops and joins it.
+  Api closing{host, trace, EMPTY_DATA};
+  closing.call("start_improvement", {SMALL_SCHOOL, long_run});
 }
 
 TEST_F(ApiTest, PublishingOperations) {

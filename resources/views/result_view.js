@@ -21,6 +21,8 @@ import { compareAreas, roomTable } from '../rules/room_table.js';
 import { seatLabels } from '../rules/seat_plan.js';
 import { RowWindow } from '../row_window.js';
 import { loadCounter } from '../rules/teacher_load.js';
+import { bindEmptySeats, emptySeatMark, emptySeatRow } from './empty_seat_report.js';
+import { PINNED, bindPins } from './pin_cells.js';
 
 // Role classes as class-name suffixes.
 const ROLE_STYLE = { 정: 'main', 부: 'sub', 복도: 'hall', 분리: 'sep', 수업: 'cls', 특수: 'sp' };
@@ -93,6 +95,17 @@ export class ResultView {
     });
   }
 
+  // handler({ teacherId, periodId }) when a teacher's cell is to be pinned
+  // or freed.
+  bindPin(handler) {
+    bindPins(this.#table, handler);
+  }
+
+  // handler(periodId) when a period's 미배정 mark is clicked.
+  bindEmptySeats(handler) {
+    bindEmptySeats(this.#table, handler);
+  }
+
   // Brings the teacher row, period or day that `name` (a teacher's name,
   // "date period" or a date) stands for into sight, outlined.
   reveal(name) {
@@ -151,7 +164,8 @@ export class ResultView {
     const leading = this.#mode === 'teachers' ? ['교사', '총 / 피로도'] : ['학급'];
     const body =
       this.#mode === 'teachers' ? this.#teacherRows(doc, teachers, periods, dayStarts, marked) : this.#roomRows(doc, periods, dayStarts);
-    this.#place(head(leading, days, marked), body);
+    const emptyRow = this.#mode === 'teachers' ? emptySeatRow(doc, periods, dayStarts) : null;
+    this.#place(head(leading, days, marked, emptyRow), body);
   }
 
   // Puts the heading and the body in the table, each only if it is not
@@ -193,6 +207,7 @@ export class ResultView {
     const { first, end } = this.#window.range(teachers.length);
     const shown = teachers.slice(first, end);
     const assignments = mapOf(doc, 'assignments');
+    const pins = mapOf(doc, 'pins');
     const countLoad = loadCounter(doc);
     const drawn = new Map();
     const rows = shown.map((teacher) => {
@@ -201,14 +216,15 @@ export class ResultView {
       const { total, workload } = countLoad(labels);
       const isMarked = marked.has(String(teacher.name));
       const cellMarks = mapOf(this.#cellMarks, teacher.id);
-      const key = JSON.stringify([name, isMarked, cellMarks, total, workload, periods.map((period) => labels[period.id] ?? null)]);
+      const pinned = mapOf(pins, teacher.id);
+      const key = JSON.stringify([name, isMarked, cellMarks, total, workload, periods.map((period) => [labels[period.id] ?? null, pinned[period.id] === true])]);
       const kept = this.#keptRows.get(teacher.id);
       // Teachers that share an id (a hand-edited file) each get a row.
       if (kept?.key === key && !drawn.has(teacher.id)) {
         drawn.set(teacher.id, kept);
         return kept.row;
       }
-      const row = teacherRow(teacher.id, name, isMarked, `${total} / ${workload}`, labels, cellMarks, periods, dayStarts);
+      const row = teacherRow(teacher.id, name, isMarked, `${total} / ${workload}`, labels, { cellMarks, pinned }, periods, dayStarts);
       if (!drawn.has(teacher.id)) drawn.set(teacher.id, { key, row });
       return row;
     });
@@ -238,7 +254,7 @@ export class ResultView {
         const entries = held.get(area)?.get(period.id) ?? [];
         const open = (seats.get(area)?.get(period.id) ?? 0) - entries.length;
         const cell = el('td', 'result-grid__room', entries.join('\n'));
-        for (let i = 0; i < open; i++) cell.append(entries.length || i ? '\n' : '', el('span', 'result-grid__open', '미배정'));
+        for (let i = 0; i < open; i++) cell.append(entries.length || i ? '\n' : '', emptySeatMark(period.id));
         const subject = mapOf(classSubjects, period.id)[gradeOf(area)];
         if (subject) cell.dataset.subject = String(subject);
         if (dayStarts.has(period)) cell.classList.add('is-day-start');
@@ -257,8 +273,10 @@ function setSpacer(spacer, height, columns) {
 }
 
 // A teacher's row: the name, the load, then a cell a period, those in
-// `cellMarks` (period id → messages) marked with the messages on hover.
-function teacherRow(id, name, isMarked, load, labels, cellMarks, periods, dayStarts) {
+// `cellMarks` (period id → messages) marked with the messages on hover and
+// those in `pinned` (period id → true) marked as pinned. Cells take the
+// focus on a click, which keeps it across redraws.
+function teacherRow(id, name, isMarked, load, labels, { cellMarks, pinned }, periods, dayStarts) {
   const row = withData(el('tr'), { teacher: id });
   if (isMarked) row.classList.add('is-marked');
   // A long name is cut short, whole on hover, rather than widen the column.
@@ -279,16 +297,19 @@ function teacherRow(id, name, isMarked, load, labels, cellMarks, periods, daySta
       className += ' is-broken';
       cell.title = reasons.join('\n');
     }
+    if (pinned[period.id] === true) className += PINNED;
     cell.className = className;
     cell.dataset.period = period.id;
+    cell.dataset.focus = `${id}\n${period.id}`;
+    cell.tabIndex = -1;
     row.append(cell);
   }
   return row;
 }
 
 // The two heading rows: the leading columns, then each day's heading over
-// its periods' names.
-function head(leading, days, marked) {
+// its periods' names; then `extra`, a row of its own, when there is one.
+function head(leading, days, marked, extra) {
   const dayRow = box('tr', '', ...leading.map((text, i) => el('th', i === 0 ? 'result-grid__name' : 'result-grid__load', text)));
   for (const corner of dayRow.children) corner.rowSpan = 2;
   const periodRow = el('tr');
@@ -304,7 +325,7 @@ function head(leading, days, marked) {
       periodRow.append(th);
     }
   }
-  return box('thead', '', dayRow, periodRow);
+  return box('thead', '', dayRow, periodRow, ...(extra ? [extra] : []));
 }
 
 // Area → period id → the number of seats the area has in the period.

@@ -6,6 +6,7 @@ import { $, box } from '../dom.js';
 import { markField, readField, showInvalid } from '../fields.js';
 import { examDays } from '../document_model.js';
 import { bindFieldEdits, bindIntents } from './field_events.js';
+import { DemandRows } from './setup/demand_rows.js';
 import { gradesSection } from './setup/grades_section.js';
 import { rulesSection } from './setup/rules_section.js';
 import { seatSummary } from './setup/seat_summary.js';
@@ -13,6 +14,8 @@ import { subjectsSection } from './setup/subjects_section.js';
 import { timetableSection } from './setup/timetable_section.js';
 
 export class SetupView {
+  // The per period and role rows of 필요 인원, shown by their owner.
+  demand = new DemandRows();
   #root;
   #days = [];
   #dayCache = new Map();
@@ -36,7 +39,7 @@ export class SetupView {
     this.#days = examDays(doc);
     this.#root.replaceChildren(
       box('div', 'setup__column', gradesSection(doc), subjectsSection(doc), rulesSection(doc)),
-      box('div', 'setup__column', seatSummary(doc), timetableSection(doc, this.#dayCache)),
+      box('div', 'setup__column', seatSummary(doc, this.demand.element), timetableSection(doc, this.#dayCache)),
     );
   }
 

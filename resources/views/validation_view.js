@@ -40,6 +40,7 @@ export class ValidationView {
   #sortKey = null;
   #validation = {};
   #stale = false;
+  #cards = [];
 
   constructor(root) {
     this.root = root;
@@ -56,6 +57,12 @@ export class ValidationView {
         this.#draw();
       }
     });
+  }
+
+  // Shows `card`, an element its owner keeps up to date, at the head of
+  // the checks.
+  addCard(card) {
+    this.#cards.push(card);
   }
 
   render(doc) {
@@ -82,6 +89,7 @@ export class ValidationView {
       box(
         'div',
         'validation__column',
+        ...this.#cards,
         this.#summary(validation),
         this.#checks(listOf(mapOf(validation, 'verify'), 'checks').filter(isMap)),
         this.#logs(listOf(validation, 'logs')),

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/improvement_run.h"
 #include "app/working_copy.h"
 #include "document/file_io.h"
 #include "excel/excel.h"
@@ -93,6 +94,36 @@ std::optional<std::uint64_t> seed_arg(const json& args, std::size_t index) {
 
 const json& config_rules(const json& app_data) { return map_or_empty(map_or_empty(app_data, "config"), "rules"); }
 
+// The optimizer's settings from the options of improve_assignment.
+OptimizeOptions improve_settings(const json& options) {
+  constexpr double MOST_SECONDS = 60;
+  OptimizeOptions settings;
+  if (!options.is_null() && !options.is_object()) throw std::runtime_error("개선 옵션은 맵이어야 합니다.");
+  if (const json* seconds = find(options, "seconds")) {
+    if (!seconds->is_number() || *seconds < 0) throw std::runtime_error("seconds는 0 이상의 수여야 합니다.");
+    settings.seconds = std::min(seconds->get<double>(), MOST_SECONDS);
+  }
+  if (find(options, "seed") != nullptr) settings.seed = static_cast<std::uint64_t>(read_int(options, "seed", 1));
+  if (find(options, "steps") != nullptr) settings.steps = static_cast<std::uint64_t>(read_int(options, "steps", 0));
+  settings.from_plan = !is_set(options, "fresh");
+  return settings;
+}
+
+// The success reply of improve_assignment for the plan `optimized` of
+// `app_data`.
+json improvement_reply(const json& app_data, Optimized optimized) {
+  json validation = summarize(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"),
+                              optimized.assignments, map_or_empty(app_data, "classSubjects"),
+                              config_rules(app_data), map_or_empty(app_data, "config"), json::array());
+  json quality = quality_record(validation, optimized);
+  json reply = {{"success", true}, {"assignments", std::move(optimized.assignments)}};
+  reply["validation"] = std::move(validation);
+  reply["quality"] = std::move(quality);
+  reply["empty_seats"] = std::move(optimized.empty_seats);
+  reply["demand"] = std::move(optimized.demand);
+  return reply;
+}
+
 // What a caller gets when an operation throws: the exception itself, for the
 // bridge to report; or a reply in the operation's own failure shape, after a
 // trace when the failure tells of a fault rather than of the user's file.
@@ -129,7 +160,13 @@ const Operation OPERATIONS[] = {
     {"cell_problems", OnFailure::traced_error_reply, [](Api& api, const json& a) { return api.cell_problems(arg(a, 0)); }},
     {"improve_assignment", OnFailure::traced_error_reply,
      [](Api& api, const json& a) { return api.improve_assignment(arg(a, 0), a.size() > 1 ? a[1] : json::object()); }},
+    {"start_improvement", OnFailure::traced_error_reply,
+     [](Api& api, const json& a) { return api.start_improvement(arg(a, 0), a.size() > 1 ? a[1] : json::object()); }},
+    {"improvement_progress", OnFailure::raise, [](Api& api, const json&) { return api.improvement_progress(); }},
+    {"stop_improvement", OnFailure::raise, [](Api& api, const json&) { return api.stop_improvement(); }},
     {"seat_demand", OnFailure::error_reply, [](Api& api, const json& a) { return api.seat_demand(arg(a, 0)); }},
+    {"empty_seat_reports", OnFailure::error_reply,
+     [](Api& api, const json& a) { return api.empty_seat_reports(arg(a, 0)); }},
     {"download_template", OnFailure::error_reply, [](Api& api, const json&) { return api.download_template(); }},
     {"upload_excel", OnFailure::error_reply, [](Api& api, const json&) { return api.upload_excel(); }},
     {"export_excel", OnFailure::traced_error_reply,
@@ -152,6 +189,8 @@ const Operation OPERATIONS[] = {
 
 Api::Api(Host& host, std::ostream& trace, json data, std::optional<fs::path> working_copy)
     : host_(host), trace_(trace), data_(std::move(data)), working_copy_(std::move(working_copy)) {}
+
+Api::~Api() = default;
 
 json Api::load_data() { return read_working_copy(fs::path(WORKING_COPY)); }
 
@@ -289,31 +328,16 @@ json Api::check_manual_assignment(const json& app_data, const json& t_id, const 
 
 json Api::improve_assignment(const json& app_data, const json& options) {
   data_ = app_data;
-  constexpr double MOST_SECONDS = 60;
-  OptimizeOptions settings;
-  if (!options.is_null() && !options.is_object()) throw std::runtime_error("개선 옵션은 맵이어야 합니다.");
-  if (const json* seconds = find(options, "seconds")) {
-    if (!seconds->is_number() || *seconds < 0) throw std::runtime_error("seconds는 0 이상의 수여야 합니다.");
-    settings.seconds = std::min(seconds->get<double>(), MOST_SECONDS);
-  }
-  if (find(options, "seed") != nullptr) settings.seed = static_cast<std::uint64_t>(read_int(options, "seed", 1));
-  if (find(options, "steps") != nullptr) settings.steps = static_cast<std::uint64_t>(read_int(options, "steps", 0));
-  settings.from_plan = !is_set(options, "fresh");
-  Optimized optimized = optimize(app_data, settings);
-  json validation = summarize(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"),
-                              optimized.assignments, map_or_empty(app_data, "classSubjects"),
-                              config_rules(app_data), map_or_empty(app_data, "config"), json::array());
-  if (data_.is_object()) data_["validation"] = validation;
-  json quality = quality_record(validation, optimized);
-  json reply = {{"success", true}, {"assignments", std::move(optimized.assignments)}};
-  reply["validation"] = std::move(validation);
-  reply["quality"] = std::move(quality);
-  reply["empty_seats"] = std::move(optimized.empty_seats);
-  reply["demand"] = std::move(optimized.demand);
+  json reply = improvement_reply(app_data, optimize(app_data, improve_settings(options)));
+  if (data_.is_object()) data_["validation"] = reply["validation"];
   return reply;
 }
 
 json Api::seat_demand(const json& app_data) { return success_reply("demand", gamdok::seat_demand(app_data)); }
+
+json Api::empty_seat_reports(const json& app_data) {
+  return success_reply("empty_seats", gamdok::empty_seat_reports(app_data));
+}
 
 json Api::download_template() {
   std::vector<std::string> paths = host_.ask_save(TEMPLATE_NAME, XLSX_TYPES);
@@ -424,6 +448,35 @@ json Api::cell_problems(const json& app_data) const {
     cells[problem.teacher_id][problem.period_id].push_back(std::move(problem.message));
   }
   return success_reply("cells", std::move(cells));
+}
+
+json Api::start_improvement(const json& app_data, const json& options) {
+  OptimizeOptions settings = improve_settings(options);
+  // The run before is stopped and joined before this one starts.
+  improvement_.reset();
+  data_ = app_data;
+  improvement_ = std::make_unique<ImprovementRun>(
+      [app_data](const OptimizeOptions& given) { return improvement_reply(app_data, optimize(app_data, given)); },
+      std::move(settings));
+  return {{"success", true}};
+}
+
+json Api::improvement_progress() {
+  if (!improvement_) return {{"running", false}};
+  json status = improvement_->status();
+  if (const json* reply = find(status, "reply"); reply != nullptr && data_.is_object()) {
+    data_["validation"] = (*reply)["validation"];
+  } else if (const std::string* error = find_text(status, "error")) {
+    trace_ << "오류: " << *error << std::endl;
+    status["reply"] = {{"success", false}, {"error", *error}};
+  }
+  return status;
+}
+
+json Api::stop_improvement() {
+  if (!improvement_) return {{"running", false}};
+  improvement_->stop();
+  return improvement_progress();
 }
 
 }  // namespace gamdok

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "app/host.h"
 
 namespace gamdok {
+
+class ImprovementRun;
 
 extern const FileTypes JSON_TYPES;
 extern const FileTypes XLSX_TYPES;
@@ -29,6 +32,8 @@ class Api {
   // `working_copy`; a caller without a working copy passes nullopt.
   Api(Host& host, std::ostream& trace, json data,
       std::optional<std::filesystem::path> working_copy = std::filesystem::path(WORKING_COPY));
+  // Stops a running improvement and waits for it.
+  ~Api();
 
   // The working copy's content when it exists, else a fresh empty document.
   // Throws std::runtime_error when the working copy cannot be read or parsed.
@@ -94,6 +99,10 @@ class Api {
   // The seats of each period and role against the teachers who may take
   // them: success reply with `demand`.
   json seat_demand(const json& app_data);
+  // Why each seat of the document's plan that nobody holds is empty, and
+  // what would open it, the plan taken as it stands: success reply with
+  // `empty_seats`, the reports of improve_assignment.
+  json empty_seat_reports(const json& app_data);
 
   // Spreadsheet operations.
   json download_template();
@@ -127,6 +136,21 @@ class Api {
   // teacher's name. Stores nothing. Failure reply as revalidate's.
   json cell_problems(const json& app_data) const;
 
+  // improve_assignment on a worker thread, so that the window stays
+  // responsive. start_improvement checks the options, stops a run that
+  // still works, and starts the new one: success reply, or the failure
+  // reply of improve_assignment for bad options.
+  json start_improvement(const json& app_data, const json& options);
+  // The run's progress: {running: false} when none was started, else
+  // {running, steps, seconds, best: {empty, messages, peak, spread,
+  // changed}}, and once the run has ended `reply`, what improve_assignment
+  // would have replied (its failure reply for a document it cannot read).
+  // A success reply sets the current document's validation.
+  json improvement_progress();
+  // Asks the run to stop soon, keeping its best plan; the reply comes with
+  // the progress. Replies as improvement_progress does.
+  json stop_improvement();
+
  private:
   void write_json(const std::filesystem::path& path, const json& data) const;
   // Makes `data` the current document and writes it to `path`, then to the
@@ -140,6 +164,7 @@ class Api {
   json data_;
   std::optional<std::filesystem::path> working_copy_;
   bool maximized_ = false;
+  std::unique_ptr<ImprovementRun> improvement_;
 };
 
 }  // namespace gamdok

@@ -131,6 +131,14 @@ Optimized optimize(const json& app_data, const OptimizeOptions& options) {
 
 json seat_demand(const json& app_data) { return optimizing::seat_demand(optimizing::build_model(app_data)); }
 
+json empty_seat_reports(const json& app_data) {
+  const optimizing::Model model = optimizing::build_model(app_data);
+  Plan plan(model);
+  place_pins(plan);
+  place_start(plan, app_data);
+  return optimizing::empty_seat_reports(plan);
+}
+
 json quality_record(const json& validation, const Optimized& optimized) {
   const optimizing::Score& score = optimized.score;
   json failing = failing_checks(validation);

@@ -49,6 +49,11 @@ Optimized optimize(const json& app_data, const OptimizeOptions& options);
 // (seat_demand of explain.h). Throws as optimize does.
 json seat_demand(const json& app_data);
 
+// The reports of explain.h for the empty seats of the document's plan as it
+// stands, nothing searched: the pins placed, then every label that names a
+// free seat and breaks no absolute rule. Throws as optimize does.
+json empty_seat_reports(const json& app_data);
+
 // The figures of a plan for the quality record: `quality` of `improve`,
 // judged from a validation record (summarize's) and the document.
 // {empty_seats, failing: [{check, messages}], failing_messages, peak,

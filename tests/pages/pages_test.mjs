@@ -229,6 +229,8 @@ test('builds a project from nothing, saves it and opens it again unchanged', STE
     // 박서준 2 (one whole period absent), 최유진 none.
     await click(page, '[data-tab="setup"]');
     assert.match(await page.textContent('#seat-total'), /감독 가능 7자리/);
+    // The plain automatic assignment: the optimizer's switch turned off.
+    await click(page, '[data-focus="setting:improveAfterRun"]');
     await click(page, '[data-action="run"]');
     await waitForStatus(page, '감독 가능 인원이');
     assert.equal(await status(page), '감독 가능 인원이 부족해 배정하지 않았습니다 (필요 28자리, 가능 7자리).');
@@ -264,6 +266,7 @@ test('builds a project from nothing, saves it and opens it again unchanged', STE
         examDates: ['2025-07-01', '2025-07-02'],
         rules: { fatigueMain: 6, balanceStrategy: 'COUNT', excludeSameClass: false, maxConsecutive: 3 },
         invigCounts: { 2: { class: 1, separated: 2 } },
+        improveAfterRun: false,
       },
       teachers: [
         teacher(t1, '김하늘', { subject: '국어', homeroom: '1-1', isSub: false, isSeparated: true }),
@@ -959,9 +962,11 @@ test('the result grid keeps the rows that show the same and redraws the others',
   });
 });
 
-test('a run short of invigilators keeps the assignments and shows the shortage', STEP, async () => {
+test('a plain run short of invigilators keeps the assignments and shows the shortage', STEP, async () => {
   const sample = JSON.parse(SAMPLE);
-  const short = { ...sample, teachers: sample.teachers.slice(0, 5), assignments: { t01: { p01: '1-1(정)' } } };
+  // The switch that lets the optimizer take over a failed run is off.
+  const config = { ...sample.config, improveAfterRun: false };
+  const short = { ...sample, config, teachers: sample.teachers.slice(0, 5), assignments: { t01: { p01: '1-1(정)' } } };
   await withApp({ workingCopy: JSON.stringify(short) }, async ({ page }) => {
     await click(page, '[data-action="run"]');
     await answerDialog(page, '다시 배정');

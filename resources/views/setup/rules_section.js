@@ -1,10 +1,11 @@
-// 배정 규칙: the workload weights, the balance strategy, the five switches and
-// the two fairness limits.
+// 배정 규칙: the workload weights, the balance strategy, the five switches,
+// the two fairness limits, and whether 자동 배정 goes on with the optimizer.
 
 import { box, checkbox, el, input, select } from '../../dom.js';
 import { helpButton } from '../help_dialog.js';
 import { ROLE_CLASSES } from '../../rules/labels.js';
 import { FAIRNESS_OFF, RULE_DEFAULTS, isSwitchOn, mapOf, readInt } from '../../document_model.js';
+import { improvesAfterRun } from '../../rules/improve_after_run.js';
 
 // The weights in the order the form shows them.
 const WEIGHTS = ['정', '부', '수업', '복도', '분리', '특수'].map((mark) => [
@@ -74,5 +75,9 @@ export function rulesSection(doc) {
     box('label', 'switch', checkbox(isSwitchOn(rules, key), { edit: 'rule', key, focus: `rule:${key}` }), el('span', '', text)),
   );
   section.append(box('div', 'switches', ...switches));
+
+  section.append(el('h3', 'card__subtitle', '자동 배정'));
+  const improve = checkbox(improvesAfterRun(doc), { edit: 'setting', key: 'improveAfterRun', focus: 'setting:improveAfterRun' });
+  section.append(box('div', 'switches', box('label', 'switch', improve, el('span', '', '배정한 뒤 빈 자리, 규칙 위반, 쏠림을 줄이도록 개선 (최대 5초, 중지 가능)'))));
   return section;
 }

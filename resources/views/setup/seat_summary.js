@@ -1,12 +1,13 @@
 // 필요 인원: seats per exam day and in total against what the roster can
-// take, so that a shortage is seen before a run is refused for it.
+// take, so that a shortage is seen before a run is refused for it; then
+// `demand`, the element with the per period and role rows.
 
 import { box, el } from '../../dom.js';
 import { helpButton } from '../help_dialog.js';
 import { seatPlan } from '../../rules/seat_plan.js';
 import { emptyRow } from '../empty_row.js';
 
-export function seatSummary(doc) {
+export function seatSummary(doc, demand) {
   const plan = seatPlan(doc);
   const section = el('section', 'card');
   section.id = 'setup-summary';
@@ -31,6 +32,6 @@ export function seatSummary(doc) {
     el('strong', 'seat-total__verdict', verdict),
   );
   total.id = 'seat-total';
-  section.append(total);
+  section.append(total, demand);
   return section;
 }
