@@ -48,7 +48,7 @@ TEST(HistoryTest, ChangesSinceThePublishedPlan) {
   document.erase("published");
   EXPECT_EQ(changes_since_published(document)["count"], 2);
   EXPECT_TRUE(changes_since_published(document)["published_at"].is_null());
-  document["published"] = published_record(document, "2026-04-19T09:00:00Z");
+  document["published"] = published_record(document, std::chrono::sys_days{std::chrono::April / 19 / 2026} + std::chrono::hours(9));
   document["assignments"]["b"]["p2"] = "-";
   EXPECT_EQ(changes_since_published(document)["count"], 0);
   document["assignments"]["a"]["p2"] = "";

@@ -4,15 +4,16 @@
 // teachers concerned.
 #pragma once
 
-#include <string>
+#include <chrono>
 
 #include "document/document.h"
 
 namespace gamdok {
 
-// The `published` record for the plan of `app_data` now: its assignments,
-// copied, at the time `at`. Never fails.
-json published_record(const json& app_data, const std::string& at);
+// The `published` record for the plan of `app_data`: its assignments,
+// copied, and `at` as UTC text "YYYY-MM-DDTHH:MM:SSZ". Throws
+// std::runtime_error (Korean) for assignments that are no map.
+json published_record(const json& app_data, std::chrono::system_clock::time_point at);
 
 // plan_changes from the published plan to the plan of `app_data`, with
 // "published_at" (null and every cell of the plan counted as changed when
