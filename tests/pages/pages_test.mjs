@@ -1105,3 +1105,43 @@ test('the picker judges typed labels against the plan and both teachers of a swa
     assert.equal(await page.getAttribute('#result-view tr[data-teacher="t03"] > th', 'title'), '문채원');
   });
 });
+
+test('exam week: a teacher absent after the plan is covered in one undoable step, and the change record lists the changed cells', STEP, async () => {
+  const examplePath = join(sourceDir, 'examples', 'school.json');
+  const plan = JSON.parse(execFileSync(cli, ['improve', examplePath, '--seconds', '0.3', '--seed', '1'], { encoding: 'utf8' })).assignments;
+  const [absent, duties] = Object.entries(plan).find(([, cells]) => Object.keys(cells).length >= 2);
+  const [periodId, label] = Object.entries(duties)[0];
+  const sample = JSON.parse(SAMPLE);
+  const teachers = sample.teachers.map((t) => (t.id === absent ? { ...t, absences: { [periodId]: { type: 'ALL' } } } : t));
+  const doc = { ...sample, teachers, assignments: plan, published: { at: '2025-06-30T09:00:00Z', assignments: plan } };
+  await withApp({ workingCopy: JSON.stringify(doc) }, async ({ page }) => {
+    await click(page, '[data-tab="result"]');
+    const count = page.locator('[data-week="changes"]');
+    await page.waitForFunction(() => document.querySelector('[data-week="changes"]').textContent === '변경 0건');
+
+    await click(page, '[data-week="substitute"]');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.equal(await page.textContent('#ask-dialog .dialog__title'), '대체 감독안');
+    const proposed = await page.locator('#ask-dialog .changes__teacher li').allTextContents();
+    assert.ok(proposed.includes(`${doc.periods.find((p) => p.id === periodId).date} ${doc.periods.find((p) => p.id === periodId).name}: ${label} → (없음)`), proposed.join('\n'));
+    await page.screenshot({ path: join(artifacts, 'substitute.png') });
+    await answerDialog(page, '적용');
+    await waitForStatus(page, '대체 감독을 적용했습니다');
+    assert.equal(await cell(page, absent, periodId).textContent(), '');
+    await page.waitForFunction((n) => document.querySelector('[data-week="changes"]').textContent === `변경 ${n}건`, proposed.length);
+
+    // The record since the published plan holds exactly the proposal's cells.
+    await click(page, '[data-week="changes"]');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.deepEqual(await page.locator('#ask-dialog .changes__teacher li').allTextContents(), proposed);
+    await page.screenshot({ path: join(artifacts, 'changes.png') });
+    await answerDialog(page, '닫기');
+
+    // One undo restores the plan as it was.
+    await page.keyboard.press('Control+KeyZ');
+    await waitForStatus(page, '되돌렸습니다.');
+    assert.equal(await cell(page, absent, periodId).textContent(), label);
+    await page.waitForFunction(() => document.querySelector('[data-week="changes"]').textContent === '변경 0건');
+    assert.equal(await count.textContent(), '변경 0건');
+  });
+});
