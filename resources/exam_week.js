@@ -36,7 +36,7 @@ export class ExamWeek {
     });
   }
 
-  // action: "substitute", "changes", "publish", "earlier" or "next".
+  // action: "substitute", "changes", "publish", "earlier", "year" or "next".
   run(action) {
     return this.#actions[action]();
   }
@@ -97,6 +97,16 @@ export class ExamWeek {
         this.#store.update({ carried: reply.carried }, 'edit');
         return ok(`'${match.title}'의 누적을 교사 ${entries.length}명에게 더했습니다.`);
       });
+    },
+    year: async () => {
+      let year = null;
+      await this.#whileBusy('올해 누적을 세는 중…', async () => {
+        const reply = await call('year_statistics', this.#store.doc);
+        if (!reply.success) return failed('올해 누적', reply);
+        year = reply.year;
+        return info(`올해 누적 감독 횟수 편차 ${year.year.spread}.`);
+      });
+      if (year) await this.#dialog.showYear(year);
     },
     next: async () => {
       if (!(await this.#mayLeave())) return;

@@ -1,6 +1,6 @@
 // The exam-week actions above the result grid: 대체 감독 찾기, the count of
 // changes since the plan was published (변경 N건), 배포로 표시, 이전 누적
-//가져오기 and 다음 시험 만들기.
+// 가져오기, 올해 누적 and 다음 시험 만들기.
 
 import { box, button, el } from '../dom.js';
 
@@ -9,6 +9,7 @@ const ACTIONS = [
   ['changes', '변경 0건', '배포한 배정과 달라진 칸을 교사별·장소별로 봅니다.'],
   ['publish', '배포로 표시', '지금 배정을 배포한 배정으로 기록합니다. 이후의 변경만 셉니다.'],
   ['earlier', '이전 누적 가져오기', '올해 앞선 시험의 문서에서 교사별 감독 횟수와 업무량을 가져옵니다.'],
+  ['year', '올해 누적', '이번 시험과 올해 누적의 감독 횟수와 업무량을 나란히 봅니다.'],
   ['next', '다음 시험 만들기', '명단, 권한, 규칙, 교실 설정을 그대로 두고 새 시험을 시작합니다.'],
 ];
 
@@ -27,7 +28,7 @@ export class ExamWeekBar {
   }
 
   // handler(action), action being "substitute", "changes", "publish",
-  // "earlier" or "next".
+  // "earlier", "year" or "next".
   bindAction(handler) {
     this.root.addEventListener('click', (event) => {
       const pressed = event.target.closest('[data-week]');

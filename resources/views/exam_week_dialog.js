@@ -89,6 +89,21 @@ export class ExamWeekDialog {
     return [...match.matched.map((e) => entry(e, e.teacher_id)), ...picks.filter((p) => p.chooser.value).map((p) => entry(p.entry, p.chooser.value))];
   }
 
+  // This exam and the year side by side (year_statistics).
+  showYear(year) {
+    const figures = ({ count, workload }) => `${count}회 / ${workload}`;
+    const row = (cells, tag) => box('tr', '', ...cells.map((text) => el(tag, '', text)));
+    const table = box(
+      'table',
+      'grid grid--compact',
+      box('thead', '', row(['교사', '이번 시험', '이전 누적', '올해 합계'], 'th')),
+      box('tbody', '', ...year.rows.map((r) => row([r.name, figures(r.exam), figures(r.earlier), figures(r.year)], 'td'))),
+    );
+    const range = ({ most, fewest, spread }) => `최다 ${most}회 · 최소 ${fewest}회 · 편차 ${spread}`;
+    const text = `감독 횟수(회) / 업무량. 이번 시험: ${range(year.exam)}\n올해 합계: ${range(year.year)}`;
+    return this.#show('이번 시험과 올해 누적', text, [table], [['close', '닫기']]);
+  }
+
   #show(title, text, body, choices) {
     return this.#ask.ask(title, text, choices.map(([value, label, tone]) => ({ value, label, tone })), body);
   }
