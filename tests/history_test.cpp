@@ -7,7 +7,9 @@
 #include "history/next_exam.h"
 #include "history/plan_changes.h"
 #include "history/published.h"
+#include "optimizer/model.h"
 #include "optimizer/optimizer.h"
+#include "optimizer/plan.h"
 
 namespace gamdok {
 namespace {
@@ -125,6 +127,29 @@ TEST(HistoryTest, TheOptimizerEvensTheYearsCounts) {
     } else {
       EXPECT_GE(year["year"]["spread"], 2);
     }
+  }
+}
+
+TEST(HistoryTest, CarriedTotalsKeepTheCountersEqualToARecount) {
+  json document = exam_document();
+  document["teachers"][2].erase("isAbsentAll");
+  document["carried"] = json::parse(R"({"a": {"count": 3, "workload": 11}, "c": {"count": 1, "workload": 2}})");
+  for (const char* strategy : {"FATIGUE", "COUNT"}) {
+    SCOPED_TRACE(strategy);
+    document["config"]["rules"]["balanceStrategy"] = strategy;
+    const optimizing::Model model = optimizing::build_model(document);
+    optimizing::Plan plan(model);
+    for (std::size_t step = 0; step < 200; ++step) {
+      const std::size_t seat = step % model.seats.size();
+      const std::size_t teacher = (step * 7) % model.teachers.size();
+      if (plan.holder(seat) != optimizing::NONE) {
+        plan.vacate(seat);
+      } else if (plan.can_take(teacher, seat)) {
+        plan.assign(teacher, seat);
+      }
+      ASSERT_EQ(plan.rank(), plan.recount()) << step;
+    }
+    EXPECT_EQ(plan.total(0) - plan.duties(0), 3);
   }
 }
 
