@@ -873,7 +873,9 @@ test('the result and validation views: run, checked manual changes, undo and red
     bridge.answer(workbook);
     await click(page, '[data-action="export"]');
     await waitForStatus(page, `결과 엑셀을 저장했습니다: ${workbook}`);
-    assert.equal(bridge.calls.at(-1).args[1], '시험감독배정_최종결과.xlsx');
+    assert.equal(bridge.calls.find((c) => c.name === 'export_excel').args[1], '시험감독배정_최종결과.xlsx');
+    // An exported plan is the published one.
+    assert.ok(operations(bridge).slice(operations(bridge).indexOf('export_excel')).includes('mark_published'));
     // The program's own workbook reader opens it.
     bridge.answer(workbook);
     const read = await bridge.forward('upload_excel', '[]');
