@@ -1,5 +1,5 @@
 // Substitution on generated documents: a plan made by the optimizer, then a
-// teacher absent from six of their duties.
+// teacher absent from six (or sixteen) of their duties.
 // Counters: vacated seats, seats left empty, other seats changed, and
 // whether chains (1) or the optimizer (2) were needed.
 #include <benchmark/benchmark.h>
@@ -32,8 +32,8 @@ json absent_after_plan(const bench::Size& size, std::size_t duties) {
   return document;
 }
 
-void substitute_on(benchmark::State& state, const bench::Size& size) {
-  const json document = absent_after_plan(size, 6);
+void substitute_on(benchmark::State& state, const bench::Size& size, std::size_t duties) {
+  const json document = absent_after_plan(size, duties);
   Substitution result;
   for (auto _ : state) {
     result = substitute(document, {});
@@ -45,8 +45,10 @@ void substitute_on(benchmark::State& state, const bench::Size& size) {
   state.counters["chain"] = result.method == "chain" ? 1 : result.method == "optimizer" ? 2 : 0;
 }
 
-BENCHMARK_CAPTURE(substitute_on, school, bench::SCHOOL)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(substitute_on, tight, bench::TIGHT)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(substitute_on, school, bench::SCHOOL, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(substitute_on, tight, bench::TIGHT, 6)->Unit(benchmark::kMillisecond);
+// Most of a tight plan's teacher's duties: free teachers run out.
+BENCHMARK_CAPTURE(substitute_on, tight_16, bench::TIGHT, 16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gamdok
