@@ -13,6 +13,8 @@ import { RenderLoop } from './render_loop.js';
 import { Store } from './store.js';
 import { UiState } from './ui_state.js';
 import { AskDialog } from './views/ask_dialog.js';
+import { ExamWeekBar } from './views/exam_week_bar.js';
+import { ExamWeekDialog } from './views/exam_week_dialog.js';
 import { HelpDialog } from './views/help_dialog.js';
 import { ImportPreview } from './views/import_preview.js';
 import { LabelPicker } from './views/label_picker.js';
@@ -44,12 +46,17 @@ const views = {
   validation: new ValidationView($('#validation-view')),
 };
 const quality = new PlanQuality();
+const askDialog = new AskDialog($('#ask-dialog'));
+const examWeekBar = new ExamWeekBar();
+views.result.root.prepend(examWeekBar.root);
 const controller = new Controller({
   store,
   ui,
   status,
   notice,
-  askDialog: new AskDialog($('#ask-dialog')),
+  askDialog,
+  examWeekDialog: new ExamWeekDialog(askDialog),
+  examWeekBar,
   importPreview: new ImportPreview($('#import-dialog')),
   picker: new LabelPicker($('#label-dialog')),
   markSwap: (cell) => views.result.markSwapSource(cell),
@@ -122,6 +129,7 @@ views.result.bindCell((cell) => controller.changeCell(cell));
 watchCellMarks(store, call, (cells) => views.result.showCellMarks(cells));
 views.result.bindPin((cell) => controller.togglePin(cell));
 views.result.bindEmptySeats((periodId) => controller.explainEmptySeats(periodId).catch(controller.report));
+examWeekBar.bindAction((action) => controller.runExamWeekAction(action));
 // The 다시 검증 buttons of the footer and the validation view, and the
 // cards' help buttons; F1 opens the help at the steps of the work.
 const help = new HelpDialog($('#help-dialog'));

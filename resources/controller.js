@@ -5,6 +5,7 @@
 
 import { classNames, countLabels, emptyDocument, isMap, listOf, mapOf } from './document_model.js';
 import { EditHistory } from './edit_history.js';
+import { ExamWeek } from './exam_week.js';
 import { FreshCheck } from './fresh_check.js';
 import { autoAssign, emptySeatTexts, improvePlan } from './improvement.js';
 import { ManualChanges } from './manual_changes.js';
@@ -29,12 +30,14 @@ export class Controller {
   #manualChanges;
   #runner;
   #quality;
+  #examWeek;
 
   // store: the Store; ui: the UiState; status: the StatusLine; askDialog,
   // importPreview, notice: the dialogs and the start notice; picker: the
   // LabelPicker; markSwap(cell): shows the first cell of a swap, null for
-  // none; runner, quality: the ImprovementRunner and the PlanQuality.
-  constructor({ store, ui, status, askDialog, importPreview, notice, picker, markSwap, runner, quality }) {
+  // none; runner, quality: the ImprovementRunner and the PlanQuality;
+  // examWeekDialog, examWeekBar: the exam week's dialogs and actions.
+  constructor({ store, ui, status, askDialog, importPreview, notice, picker, markSwap, runner, quality, examWeekDialog, examWeekBar }) {
     this.#store = store;
     this.#ui = ui;
     this.#status = status;
@@ -52,6 +55,15 @@ export class Controller {
       revalidate: (done) => this.#revalidateAfter(done),
       show: (outcome) => status.show(outcome),
       markSwap,
+    });
+    this.#examWeek = new ExamWeek({
+      store,
+      dialog: examWeekDialog,
+      bar: examWeekBar,
+      whileBusy: (text, task) => this.#whileBusy(text, task),
+      show: (outcome) => status.show(outcome),
+      mayLeave: () => this.mayLeave(),
+      startWith: (doc, text) => this.#startWith(doc, text),
     });
   }
 
@@ -71,10 +83,15 @@ export class Controller {
   }
 
   startEmpty() {
-    operations.forgetDocumentFile().catch(this.report);
-    this.#store.load(emptyDocument());
-    this.#showDocument();
-    this.#status.show({ text: '새 프로젝트를 시작했습니다.', tone: 'info' });
+    this.#startWith(emptyDocument(), '새 프로젝트를 시작했습니다.');
+  }
+
+  // action of the exam-week bar (exam_week.js); ignored while busy or
+  // while a dialog is open.
+  runExamWeekAction(action) {
+    if (this.#ui.busy || document.querySelector('dialog[open]')) return;
+    commitTyping();
+    this.#examWeek.run(action).catch(this.report);
   }
 
   // action: the data-action of a toolbar button ("new", "open", "save",
@@ -240,8 +257,22 @@ export class Controller {
       commitTyping();
       await this.#whileBusy('배정 개선 중…', () => improvePlan(this.#store, this.#runner, this.#quality));
     },
-    export: () => this.#whileBusy('엑셀로 내보내는 중…', () => operations.exportWorkbook(this.#store)),
+    // An exported plan is a published one.
+    export: () =>
+      this.#whileBusy('엑셀로 내보내는 중…', async () => {
+        const outcome = await operations.exportWorkbook(this.#store);
+        if (outcome.tone === 'ok') await this.#examWeek.publish();
+        return outcome;
+      }),
   };
+
+  // A new document without a file of its own.
+  #startWith(doc, text) {
+    operations.forgetDocumentFile().catch(this.report);
+    this.#store.load(doc);
+    this.#showDocument();
+    this.#status.show({ text, tone: 'info' });
+  }
 
   #showDocument() {
     this.#notice.hide();

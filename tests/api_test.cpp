@@ -271,6 +271,28 @@ TEST_F(ApiTest, SpreadsheetDialogsCancel) {
   EXPECT_TRUE(dir_.entries().empty());
 }
 
+TEST_F(ApiTest, EarlierExamIsMatchedForReviewThenCarried) {
+  json earlier = DOCUMENT;
+  earlier["assignments"] = {{"t1", {{"p1", "1-1(정)"}}}};
+  write_file_atomically("1학기 중간.json", to_document_text(earlier));
+  host.answers.push_back({path("1학기 중간.json")});
+  const json match = api.call("import_earlier_exam", json::array({DOCUMENT}))["match"];
+  EXPECT_EQ(match["title"], "1학기 중간");
+  EXPECT_EQ(match["matched"][0]["teacher_id"], "t1");
+
+  const json entries = json::array({{{"teacher_id", "t1"}, {"count", 1}, {"workload", 5}}});
+  json document = DOCUMENT;
+  document["carried"] = api.call("carry_earlier_totals", json::array({document, match["title"], entries}))["carried"];
+  const json year = api.call("year_statistics", json::array({document}))["year"];
+  EXPECT_EQ(year["rows"][0]["year"], json::parse(R"({"count": 1, "workload": 5})"));
+
+  write_file_atomically("bad.json", "{");
+  host.answers.push_back({path("bad.json")});
+  const json bad = api.call("import_earlier_exam", json::array({DOCUMENT}));
+  EXPECT_EQ(bad["success"], false);
+  EXPECT_EQ(api.call("import_earlier_exam", json::array({DOCUMENT})), json::parse(R"({"success": false, "canceled": true})"));
+}
+
 TEST_F(ApiTest, UnreadableWorkbookFailsWithoutTrace) {
   write_file_atomically("roster.xlsx", "not a workbook");
   host.answers.push_back({path("roster.xlsx")});

@@ -119,6 +119,45 @@ TEST_F(CliTest, ImproveExitsByWhetherThePlanIsWholeAndPasses) {
   }
 }
 
+// One period: a special seat held by a, a class seat by b; c may take the
+// class seat only.
+constexpr const char* SUBSTITUTE_DOCUMENT = R"json({
+  "config": {"grades": [1], "classes": {"1": 1}, "special": {"1": 1}, "invigCounts": {"1": {"class": 1}}},
+  "periods": [{"id": "p1", "date": "2026-07-01", "name": "1교시"}],
+  "classSubjects": {"p1": {"1": "국어"}},
+  "teachers": [{"id": "a", "name": "가", "isMain": true, "isSpecial": true},
+               {"id": "b", "name": "나", "isMain": true, "isSpecial": true},
+               {"id": "c", "name": "다", "isMain": true}],
+  "assignments": {"a": {"p1": "1학년(특수)"}, "b": {"p1": "1-1(정)"}, "c": {}}})json";
+
+TEST_F(CliTest, SubstituteExitsByWhetherEverySeatIsCoveredAndDiffShowsTheChanges) {
+  write_file_atomically(file("plan.json"), SUBSTITUTE_DOCUMENT);
+  Outcome chain = run("substitute plan.json a --periods p1 --out covered.json");
+  ASSERT_EQ(chain.status, 0) << chain.err;
+  const json reply = parse_document(chain.out);
+  EXPECT_EQ(reply["method"], "chain");
+  EXPECT_EQ(reply["changes"]["count"], 3);
+  EXPECT_EQ(parse_document(read_file(file("covered.json")))["assignments"]["c"], json({{"p1", "1-1(정)"}}));
+
+  Outcome diff = run("diff plan.json covered.json");
+  ASSERT_EQ(diff.status, 0) << diff.err;
+  EXPECT_EQ(parse_document(diff.out)["changes"], reply["changes"]);
+
+  // Without b nobody but a may take the special seat, and a is absent.
+  json lone = parse_document(SUBSTITUTE_DOCUMENT);
+  lone["teachers"][1]["isSpecial"] = false;
+  write_file_atomically(file("lone.json"), to_document_text(lone));
+  Outcome uncovered = run("substitute lone.json a");
+  EXPECT_EQ(uncovered.status, 1) << uncovered.err;
+  EXPECT_EQ(parse_document(uncovered.out)["empty_seats"].size(), 1U);
+
+  for (const char* arguments : {"substitute plan.json", "substitute plan.json x", "substitute plan.json a --periods p9",
+                                "substitute missing.json a", "diff plan.json", "diff plan.json missing.json"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(run(arguments).status, 2);
+  }
+}
+
 TEST_F(CliTest, AssignIsReproducibleWithSeedAndReadsStandardInput) {
   Outcome first = run("assign '" + EXAMPLE + "' --seed 42");
   ASSERT_EQ(first.status, 0) << first.err;

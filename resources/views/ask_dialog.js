@@ -12,10 +12,15 @@ export class AskDialog {
   }
 
   // choices: [{ value, label, tone }], tone "primary", "danger" or none; the
-  // first choice has the focus.
-  ask(title, text, choices) {
+  // first choice has the focus. body: nodes shown, scrolling, below the text
+  // in a wide dialog.
+  ask(title, text, choices, body = []) {
     $('.dialog__title', this.#dialog).textContent = title;
     $('.dialog__text', this.#dialog).textContent = text;
+    const scroll = $('.dialog__scroll', this.#dialog);
+    scroll.replaceChildren(...body);
+    scroll.hidden = body.length === 0;
+    this.#dialog.classList.toggle('dialog--wide', body.length > 0);
     const buttons = choices.map(({ value, label, tone }) =>
       button(label, { answer: value }, tone ? `button button--${tone}` : 'button'),
     );

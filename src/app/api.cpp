@@ -9,8 +9,13 @@
 #include "app/working_copy.h"
 #include "document/file_io.h"
 #include "excel/excel.h"
+#include "history/carried_totals.h"
+#include "history/next_exam.h"
+#include "history/plan_changes.h"
+#include "history/published.h"
 #include "labels/labels.h"
 #include "optimizer/optimizer.h"
+#include "optimizer/substitute.h"
 #include "publish/publish.h"
 #include "scheduler/scheduler.h"
 #include "validator/validator.h"
@@ -94,17 +99,33 @@ std::optional<std::uint64_t> seed_arg(const json& args, std::size_t index) {
 
 const json& config_rules(const json& app_data) { return map_or_empty(map_or_empty(app_data, "config"), "rules"); }
 
-// The optimizer's settings from the options of improve_assignment.
-OptimizeOptions improve_settings(const json& options) {
+// The validation record (summarize's, logs empty, shortage false) of
+// `app_data` with the plan `assignments`.
+json validation_of(const json& app_data, const json& assignments) {
+  return summarize(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"), assignments,
+                   map_or_empty(app_data, "classSubjects"), config_rules(app_data), map_or_empty(app_data, "config"),
+                   json::array());
+}
+
+// The budget of a search (seconds, seed, steps) from the options map of an
+// operation; `not_a_map` is the error for options that are no map.
+template <typename Settings>
+Settings search_budget(const json& options, const char* not_a_map) {
   constexpr double MOST_SECONDS = 60;
-  OptimizeOptions settings;
-  if (!options.is_null() && !options.is_object()) throw std::runtime_error("개선 옵션은 맵이어야 합니다.");
+  Settings settings;
+  if (!options.is_null() && !options.is_object()) throw std::runtime_error(not_a_map);
   if (const json* seconds = find(options, "seconds")) {
     if (!seconds->is_number() || *seconds < 0) throw std::runtime_error("seconds는 0 이상의 수여야 합니다.");
     settings.seconds = std::min(seconds->get<double>(), MOST_SECONDS);
   }
   if (find(options, "seed") != nullptr) settings.seed = static_cast<std::uint64_t>(read_int(options, "seed", 1));
   if (find(options, "steps") != nullptr) settings.steps = static_cast<std::uint64_t>(read_int(options, "steps", 0));
+  return settings;
+}
+
+// The optimizer's settings from the options of improve_assignment.
+OptimizeOptions improve_settings(const json& options) {
+  OptimizeOptions settings = search_budget<OptimizeOptions>(options, "개선 옵션은 맵이어야 합니다.");
   settings.from_plan = !is_set(options, "fresh");
   return settings;
 }
@@ -112,9 +133,7 @@ OptimizeOptions improve_settings(const json& options) {
 // The success reply of improve_assignment for the plan `optimized` of
 // `app_data`.
 json improvement_reply(const json& app_data, Optimized optimized) {
-  json validation = summarize(list_or_empty(app_data, "teachers"), list_or_empty(app_data, "periods"),
-                              optimized.assignments, map_or_empty(app_data, "classSubjects"),
-                              config_rules(app_data), map_or_empty(app_data, "config"), json::array());
+  json validation = validation_of(app_data, optimized.assignments);
   json quality = quality_record(validation, optimized);
   json reply = {{"success", true}, {"assignments", std::move(optimized.assignments)}};
   reply["validation"] = std::move(validation);
@@ -183,6 +202,18 @@ const Operation OPERATIONS[] = {
     {"get_bounds", OnFailure::raise, [](Api& api, const json&) { return api.get_bounds(); }},
     {"set_bounds", OnFailure::raise,
      [](Api& api, const json& a) { api.set_bounds(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)); return json(); }},
+    {"find_substitutes", OnFailure::traced_error_reply,
+     [](Api& api, const json& a) { return api.find_substitutes(arg(a, 0), a.size() > 1 ? a[1] : json::object()); }},
+    {"diff_plans", OnFailure::error_reply, [](Api& api, const json& a) { return api.diff_plans(arg(a, 0), arg(a, 1)); }},
+    {"published_changes", OnFailure::error_reply,
+     [](Api& api, const json& a) { return api.published_changes(arg(a, 0)); }},
+    {"mark_published", OnFailure::error_reply, [](Api& api, const json& a) { return api.mark_published(arg(a, 0)); }},
+    {"import_earlier_exam", OnFailure::error_reply,
+     [](Api& api, const json& a) { return api.import_earlier_exam(arg(a, 0)); }},
+    {"carry_earlier_totals", OnFailure::error_reply,
+     [](Api& api, const json& a) { return api.carry_earlier_totals(arg(a, 0), text_arg(a, 1), arg(a, 2)); }},
+    {"year_statistics", OnFailure::error_reply, [](Api& api, const json& a) { return api.year_statistics(arg(a, 0)); }},
+    {"next_exam", OnFailure::error_reply, [](Api& api, const json& a) { return api.next_exam(arg(a, 0)); }},
 };
 
 }  // namespace
@@ -478,5 +509,50 @@ json Api::stop_improvement() {
   improvement_->stop();
   return improvement_progress();
 }
+
+json Api::find_substitutes(const json& app_data, const json& options) {
+  const auto settings = search_budget<SubstituteOptions>(options, "대체 감독 옵션은 맵이어야 합니다.");
+  Substitution found = substitute(app_data, settings);
+  json proposal = app_data;
+  proposal["assignments"] = found.assignments;
+  json reply = {{"success", true}, {"covered", found.uncovered == 0}};
+  reply["changes"] = plan_changes(app_data, proposal);
+  reply["validation"] = validation_of(app_data, found.assignments);
+  reply["assignments"] = std::move(found.assignments);
+  reply["vacated"] = found.vacated;
+  reply["uncovered"] = found.uncovered;
+  reply["extra_changes"] = found.extra_changes;
+  reply["method"] = found.method;
+  reply["empty_seats"] = std::move(found.empty_seats);
+  return reply;
+}
+
+json Api::diff_plans(const json& before, const json& after) {
+  return success_reply("changes", plan_changes(before, after));
+}
+
+json Api::published_changes(const json& app_data) {
+  return success_reply("changes", changes_since_published(app_data));
+}
+
+json Api::mark_published(const json& app_data) {
+  return success_reply("published", published_record(app_data, std::chrono::system_clock::now()));
+}
+
+json Api::import_earlier_exam(const json& app_data) {
+  std::vector<std::string> paths = host_.ask_open(JSON_TYPES);
+  if (paths.empty()) return cancel_reply();
+  const fs::path path = path_from_utf8(paths.front());
+  return success_reply("match", match_earlier_exam(app_data, parse_document(read_file(path)), utf8_of(path.stem())));
+}
+
+json Api::carry_earlier_totals(const json& app_data, const std::string& title, const json& entries) {
+  const json* carried = find(app_data, "carried");
+  return success_reply("carried", carry_totals(carried == nullptr ? json() : *carried, title, entries));
+}
+
+json Api::year_statistics(const json& app_data) { return success_reply("year", gamdok::year_statistics(app_data)); }
+
+json Api::next_exam(const json& app_data) { return success_reply("data", gamdok::next_exam(app_data)); }
 
 }  // namespace gamdok

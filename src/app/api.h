@@ -150,6 +150,34 @@ class Api {
   // Asks the run to stop soon, keeping its best plan; the reply comes with
   // the progress. Replies as improvement_progress does.
   json stop_improvement();
+  // Exam-week operations. Each replies success with the key it names, and
+  // fails (failure reply) for a document it cannot read.
+  //
+  // A cover for the seats whose teacher the document's absences now keep
+  // off them, changing as few other seats as it can (substitute.h).
+  // `options` as improve_assignment's: seconds, seed, steps. Reply:
+  // covered (every vacated seat has a teacher), assignments (the proposed
+  // plan), changes (plan_changes from the document's plan), vacated,
+  // uncovered, extra_changes, method, empty_seats, and the proposal's
+  // validation as improve_assignment's.
+  json find_substitutes(const json& app_data, const json& options);
+  // plan_changes between two documents: `changes`.
+  json diff_plans(const json& before, const json& after);
+  // The changes since the published plan: `changes` (changes_since_published).
+  json published_changes(const json& app_data);
+  // The `published` record of the plan of `app_data` as of now: `published`.
+  json mark_published(const json& app_data);
+  // Asks for an earlier exam's document and matches its teachers with the
+  // roster of `app_data`: `match` (match_earlier_exam). Cancel reply when
+  // the dialog is dismissed.
+  json import_earlier_exam(const json& app_data);
+  // `carried` of `app_data` with the accepted `entries` of exam `title`:
+  // `carried`.
+  json carry_earlier_totals(const json& app_data, const std::string& title, const json& entries);
+  // This exam and the year side by side: `year` (year_statistics).
+  json year_statistics(const json& app_data);
+  // The next exam's document made from this one: `data`.
+  json next_exam(const json& app_data);
 
  private:
   void write_json(const std::filesystem::path& path, const json& data) const;

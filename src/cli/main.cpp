@@ -18,6 +18,7 @@
 #include "app/api.h"
 #include "document/file_io.h"
 #include "optimizer/optimizer.h"
+#include "optimizer/substitute.h"
 #include "cli/bridge_mode.h"
 #include "cli/cli_host.h"
 
@@ -73,7 +74,7 @@ double read_seconds(const std::string& text) {
 // The arguments of a command: positional ones in order, options by name.
 struct Arguments {
   std::vector<std::string> positional;
-  std::optional<std::string> seed, tries, seconds, steps, out, xlsx;
+  std::optional<std::string> seed, tries, seconds, steps, out, xlsx, periods;
   bool working_copy = false;
 };
 
@@ -93,6 +94,7 @@ Arguments parse_arguments(const std::vector<std::string>& args, std::string_view
     if (known && a == "--steps") option = &parsed.steps;
     if (known && a == "--out") option = &parsed.out;
     if (known && a == "--xlsx") option = &parsed.xlsx;
+    if (known && a == "--periods") option = &parsed.periods;
     if (option == nullptr) {
       if (a.size() > 1 && a.starts_with("--")) throw UsageError("알 수 없는 옵션입니다: " + a);
       parsed.positional.push_back(a);
@@ -185,6 +187,41 @@ int improve(Session& s, const Arguments& args) {
   return write_outputs(s, args, std::move(document), plan) && whole ? DONE : REFUSED;
 }
 
+// The proposed cover of the teacher's seats; --periods marks the teacher
+// absent in those periods first, else the document's absences stand, and a
+// teacher without any is absent from every duty.
+int find_substitutes(Session& s, const Arguments& args) {
+  const std::vector<std::string>& p = args.positional;
+  json document = read_document(p[0]);
+  std::vector<std::string> periods;
+  for (std::size_t begin = 0; args.periods && begin <= args.periods->size();) {
+    const std::size_t comma = std::min(args.periods->find(',', begin), args.periods->size());
+    if (comma > begin) periods.push_back(args.periods->substr(begin, comma - begin));
+    begin = comma + 1;
+  }
+  const json& teachers = list_or_empty(document, "teachers");
+  const bool has_absences = std::any_of(teachers.begin(), teachers.end(), [&](const json& t) {
+    const std::string* id = find_text(t, "id");
+    return id != nullptr && *id == p[1] && !map_or_empty(t, "absences").empty();
+  });
+  try {
+    if (!periods.empty() || !has_absences) document = with_absence(std::move(document), p[1], periods);
+  } catch (const std::runtime_error& e) {
+    throw UsageError(e.what());
+  }
+  Api::Reply reply = s.api.answer("find_substitutes", {document, json::object()});
+  if (reply.failed) {
+    s.out << to_document_text(reply.value) << '\n';
+    return UNREADABLE;
+  }
+  return write_outputs(s, args, std::move(document), reply.value) && reply.value["covered"] == true ? DONE : REFUSED;
+}
+
+int diff(Session& s, const Arguments& args) {
+  const std::vector<std::string>& p = args.positional;
+  return s.call("diff_plans", {read_document(p[0]), read_document(p[1])}) ? DONE : UNREADABLE;
+}
+
 int validate(Session& s, const Arguments& args) {
   std::optional<json> reply = s.call("revalidate", json::array({read_document(args.positional[0])}));
   if (!reply) return UNREADABLE;
@@ -236,7 +273,7 @@ struct Command {
   int (*run)(Session&, const Arguments&);
 };
 
-constexpr std::array<Command, 10> COMMANDS = {{
+constexpr std::array<Command, 12> COMMANDS = {{
     {"assign", "DOC [--seed N] [--tries N] [--out OUT.json] [--xlsx BOOK.xlsx]", 1,
      "      자동 배정을 실행합니다. --tries N: N번까지 시도해 가장 좋은 결과를 고릅니다.\n"
      "      --out: 배정 결과와 검증을 넣은 문서를 저장합니다. --xlsx: 결과 엑셀을 저장합니다.\n",
@@ -246,6 +283,14 @@ constexpr std::array<Command, 10> COMMANDS = {{
      "      가능한 한 유지합니다. --seconds: 시간 한도(기본 1초). 같은 --seed와 --steps는 같은 결과를 냅니다.\n",
      "0 빈 자리 없이 모든 검증 통과, 1 빈 자리·검증 실패 또는 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서",
      improve},
+    {"substitute", "DOC TEACHER_ID [--periods ID,...] [--out OUT.json]", 2,
+     "      결근한 교사의 감독 자리를 다른 자리를 가장 적게 바꾸며 채울 대체 감독안을 만듭니다.\n"
+     "      --periods: 그 교시들에 결근으로 표시합니다. 없으면 문서의 결근 기록을, 기록도 없으면 모든 감독을 비웁니다.\n"
+     "      --out: 대체 감독안을 넣은 문서를 저장합니다.\n",
+     "0 모든 자리를 채움, 1 채울 수 없는 자리가 있음 또는 저장 실패, 2 사용법 오류 또는 읽을 수 없는 문서",
+     find_substitutes},
+    {"diff", "OLD.json NEW.json", 2, "      두 문서의 배정을 비교해 바뀐 칸을 교사별·장소별로 보여 줍니다.\n",
+     "0 비교함, 2 사용법 오류 또는 읽을 수 없는 문서", diff},
     {"validate", "DOC", 1, "      통계와 검증을 다시 계산합니다.\n",
      "0 모든 검증 통과, 1 검증 실패, 2 사용법 오류 또는 읽을 수 없는 문서", validate},
     {"check", "DOC TEACHER_ID PERIOD_ID LABEL", 4, "      한 교사에게 한 교시의 배정 라벨을 줄 수 있는지 검사합니다.\n",

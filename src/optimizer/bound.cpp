@@ -70,7 +70,9 @@ std::int64_t smallest_cap(const Model& model) {
 // holds at least ceil(N / A), while a teacher can hold no more than the
 // limit, nor more than the periods with a seat the rules allow the teacher
 // (pinned labels that name no seat aside, which only add), so the spread is
-// at least ceil(N / A) minus the smallest such cap.
+// at least ceil(N / A) minus the smallest such cap. Totals carried from
+// earlier exams make the counts start uneven, and neither argument holds:
+// the bound is then 0.
 Bounds lower_bounds(const Model& model) {
   Bounds bounds;
   const std::size_t teachers = model.teachers.size();
@@ -94,7 +96,9 @@ Bounds lower_bounds(const Model& model) {
       ++labels;
     }
   }
-  if (active_count > 0) {
+  const bool carries = std::any_of(model.teachers.begin(), model.teachers.end(),
+                                   [](const Teacher& t) { return t.carried_count != 0; });
+  if (active_count > 0 && !carries) {
     bounds.spread = labels % active_count == 0 ? 0 : 1;
     bounds.spread = std::max(bounds.spread, ceil_div(labels, active_count) - smallest_cap(model));
   }

@@ -130,7 +130,7 @@ json empty_seat_reports(const Plan& plan) {
       // The static rules come first, but another seat in the period comes
       // before the homeroom and subject rules in the report's order.
       if (plan.seat_of(t, seat.period) != NONE && reason >= HOMEROOM) reason = BUSY;
-      if (reason == REASONS && plan.total(t) >= model.teachers[t].limit) reason = LIMIT;
+      if (reason == REASONS && plan.duties(t) >= model.teachers[t].limit) reason = LIMIT;
       if (reason == REASONS && !plan.fits(t, s)) reason = ADJACENT;
       if (reason != REASONS) ++excluded[reason];
     }

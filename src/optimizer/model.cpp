@@ -152,6 +152,17 @@ void read_pins(Model& model, const json& app_data) {
   }
 }
 
+void read_carried(Model& model, const json& app_data) {
+  const json& carried = map_or_empty(app_data, "carried");
+  for (Teacher& teacher : model.teachers) {
+    const json* totals = find(carried, *teacher.id);
+    if (totals == nullptr) continue;
+    if (!totals->is_object()) throw std::runtime_error("이전 누적(carried) 정보가 맵이 아닙니다.");
+    teacher.carried_count = read_int(*totals, "count", 0);
+    teacher.carried_basis = model.scoring.by_fatigue ? read_int(*totals, "workload", 0) : teacher.carried_count;
+  }
+}
+
 }  // namespace
 
 std::int64_t Model::weight(std::size_t teacher, std::size_t seat) const {
@@ -186,6 +197,7 @@ Model build_model(const json& app_data) {
   }
   judge_all(model, states, absences, rules);
   read_pins(model, app_data);
+  read_carried(model, app_data);
   return model;
 }
 

@@ -40,6 +40,10 @@ struct Teacher {
   bool active;
   std::int64_t limit;  // most seats over the exam; 999 when no limit
   std::size_t subject_key;
+  // Totals of earlier exams (the document's `carried`), which the balance
+  // counts: duties, and the basis of balanceStrategy.
+  std::int64_t carried_count = 0;
+  std::int64_t carried_basis = 0;
 };
 
 // A cell whose label every plan keeps: on `seat` when the label names a
@@ -95,11 +99,13 @@ struct Model {
 inline constexpr std::int64_t MAX_SEAT_TEACHER_PAIRS = 400'000'000;
 
 // Reads `app_data`, which must outlive the model, and the pins under its `pins` key: {teacherId: {periodId:
-// true}}, naming cells whose current label is kept. Throws
+// true}}, naming cells whose current label is kept, and the earlier exams'
+// totals under `carried`: {teacherId: {count, workload}}. Throws
 // std::runtime_error (Korean) for the shapes the scheduler refuses: a
 // teacher or period without an id, an id used twice, a setting that integer
-// reading refuses, a config count that is no integer, for a `pins` value
-// that is no map, and for more than MAX_SEAT_TEACHER_PAIRS seat-teacher pairs.
+// reading refuses, a config count that is no integer, for a `pins` or
+// `carried` value that is no map, a carried figure that integer reading
+// refuses, and for more than MAX_SEAT_TEACHER_PAIRS seat-teacher pairs.
 Model build_model(const json& app_data);
 
 }  // namespace gamdok::optimizing

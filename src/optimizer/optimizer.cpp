@@ -9,6 +9,7 @@
 #include "optimizer/explain.h"
 #include "optimizer/model.h"
 #include "optimizer/plan.h"
+#include "optimizer/starting_plan.h"
 #include "scheduler/setting.h"
 
 namespace gamdok {
@@ -17,6 +18,10 @@ namespace {
 
 using optimizing::NONE;
 using optimizing::Plan;
+
+}  // namespace
+
+namespace optimizing {
 
 void place_pins(Plan& plan) {
   for (const optimizing::PinnedCell& pin : plan.model().pins) {
@@ -76,6 +81,10 @@ json labels_of(const Plan& plan) {
   }
   return assignments;
 }
+
+}  // namespace optimizing
+
+namespace {
 
 // Messages of checks 3 to 11 (the ones a plan without empty seats can
 // still fail), per check.

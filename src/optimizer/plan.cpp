@@ -22,15 +22,21 @@ Plan::Plan(const Model& model)
       pinned_(model.seats.size(), false),
       total_(model.teachers.size(), 0),
       basis_(model.teachers.size(), 0),
+      duties_(model.teachers.size(), 0),
       day_count_(model.teachers.size() * model.days.size(), 0),
       foreign_weight_(seat_of_.size(), 0),
       long_run_(day_count_.size(), false),
       day_tally_(model.days.size()),
       empty_(static_cast<std::int64_t>(model.seats.size())) {
-  for (const Teacher& teacher : model.teachers) {
+  for (std::size_t t = 0; t < model.teachers.size(); ++t) {
+    const Teacher& teacher = model.teachers[t];
+    basis_[t] = teacher.carried_basis;
+    total_[t] = teacher.carried_count;
     if (!teacher.active) continue;
-    basis_tally_.add(0);
-    total_tally_.add(0);
+    basis_squares_ += square(basis_[t]);
+    count_squares_ += square(total_[t]);
+    basis_tally_.add(basis_[t]);
+    total_tally_.add(total_[t]);
     for (Tally& day : day_tally_) day.add(0);
   }
 }
@@ -48,7 +54,7 @@ bool Plan::clashes(std::size_t teacher, std::size_t seat, std::size_t other) con
 
 bool Plan::fits(std::size_t teacher, std::size_t seat) const {
   if (!model_.may_take(teacher, seat)) return false;
-  if (total_[teacher] >= model_.teachers[teacher].limit) return false;
+  if (duties_[teacher] >= model_.teachers[teacher].limit) return false;
   const std::size_t period = model_.seats[seat].period;
   for (const auto* neighbours : {&model_.previous_period[period], &model_.next_period[period]}) {
     for (std::size_t other_period : *neighbours) {
@@ -93,6 +99,7 @@ void Plan::count(std::size_t teacher, std::size_t period, std::int64_t weight, i
   }
   basis_[teacher] += sign * weight;
   total_[teacher] += sign;
+  duties_[teacher] += sign;
   if (active) {
     basis_tally_.add(basis_[teacher]);
     total_tally_.add(total_[teacher]);

@@ -24,6 +24,7 @@ const DIALOG_OPERATIONS = new Set([
   'download_template',
   'upload_excel',
   'export_excel',
+  'import_earlier_exam',
 ]);
 const CHANNEL_DOUBLE = readFileSync(new URL('./channel_double.js', import.meta.url), 'utf8');
 

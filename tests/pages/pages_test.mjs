@@ -2,8 +2,9 @@
 // bridge`): a project built from nothing, saved and opened again; teachers
 // with absences; roster import, a hostile workbook and markup in names; a
 // document shown as it is stored; a working copy that holds no project; and
-// the render times of a school-sized document, printed. Screenshots of each
-// view go to ARTIFACTS.
+// the render times of a school-sized document, printed; the exam week's
+// substitution, change record, earlier exams and next exam. Screenshots of
+// each view go to ARTIFACTS.
 //
 // node pages_test.mjs GAMDOK_CLI SOURCE_DIR ARTIFACTS
 
@@ -880,7 +881,9 @@ test('the result and validation views: run, checked manual changes, undo and red
     bridge.answer(workbook);
     await click(page, '[data-action="export"]');
     await waitForStatus(page, `결과 엑셀을 저장했습니다: ${workbook}`);
-    assert.equal(bridge.calls.at(-1).args[1], '시험감독배정_최종결과.xlsx');
+    assert.equal(bridge.calls.find((c) => c.name === 'export_excel').args[1], '시험감독배정_최종결과.xlsx');
+    // An exported plan is the published one.
+    assert.ok(operations(bridge).slice(operations(bridge).indexOf('export_excel')).includes('mark_published'));
     // The program's own workbook reader opens it.
     bridge.answer(workbook);
     const read = await bridge.forward('upload_excel', '[]');
@@ -1207,5 +1210,101 @@ test('swaps across periods, failing cells marked with why, teacher search, long 
     await page.keyboard.press('Enter');
     await settle(page);
     assert.equal(await page.evaluate(() => document.activeElement.value), '안소영');
+  });
+});
+
+// A plan of the sample school by the optimizer.
+const samplePlan = (seed) =>
+  JSON.parse(execFileSync(cli, ['improve', join(sourceDir, 'examples', 'school.json'), '--seconds', '0.3', '--seed', String(seed)], { encoding: 'utf8' }))
+    .assignments;
+const dutyCount = (plan, id) => Object.keys(plan[id] ?? {}).length;
+
+test('exam week: a teacher absent after the plan is covered in one undoable step, and the change record lists the changed cells', STEP, async () => {
+  const plan = samplePlan(1);
+  const [absent, duties] = Object.entries(plan).find(([, cells]) => Object.keys(cells).length >= 2);
+  const [periodId, label] = Object.entries(duties)[0];
+  const sample = JSON.parse(SAMPLE);
+  const teachers = sample.teachers.map((t) => (t.id === absent ? { ...t, absences: { [periodId]: { type: 'ALL' } } } : t));
+  const doc = { ...sample, teachers, assignments: plan, published: { at: '2025-06-30T09:00:00Z', assignments: plan } };
+  await withApp({ workingCopy: JSON.stringify(doc) }, async ({ page }) => {
+    await click(page, '[data-tab="result"]');
+    const count = page.locator('[data-week="changes"]');
+    await page.waitForFunction(() => document.querySelector('[data-week="changes"]').textContent === '변경 0건');
+
+    await click(page, '[data-week="substitute"]');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.equal(await page.textContent('#ask-dialog .dialog__title'), '대체 감독안');
+    const proposed = await page.locator('#ask-dialog .changes__teacher li').allTextContents();
+    assert.ok(proposed.includes(`${doc.periods.find((p) => p.id === periodId).date} ${doc.periods.find((p) => p.id === periodId).name}: ${label} → (없음)`), proposed.join('\n'));
+    await page.screenshot({ path: join(artifacts, 'substitute.png') });
+    await answerDialog(page, '적용');
+    await waitForStatus(page, '대체 감독을 적용했습니다');
+    assert.equal(await cell(page, absent, periodId).textContent(), '');
+    await page.waitForFunction((n) => document.querySelector('[data-week="changes"]').textContent === `변경 ${n}건`, proposed.length);
+
+    // The record since the published plan holds exactly the proposal's cells.
+    await click(page, '[data-week="changes"]');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.deepEqual(await page.locator('#ask-dialog .changes__teacher li').allTextContents(), proposed);
+    await page.screenshot({ path: join(artifacts, 'changes.png') });
+    await answerDialog(page, '닫기');
+
+    // One undo restores the plan as it was.
+    await page.keyboard.press('Control+KeyZ');
+    await waitForStatus(page, '되돌렸습니다.');
+    assert.equal(await cell(page, absent, periodId).textContent(), label);
+    await page.waitForFunction(() => document.querySelector('[data-week="changes"]').textContent === '변경 0건');
+    assert.equal(await count.textContent(), '변경 0건');
+  });
+});
+
+test('exam week: an earlier exam carried after review, the year beside this exam, and the next exam made from this one', STEP, async () => {
+  const sample = JSON.parse(SAMPLE);
+  const plan = samplePlan(2);
+  const earlierPlan = samplePlan(3);
+  // In the earlier exam the first teacher taught another subject, and one
+  // teacher has left since.
+  const [first] = sample.teachers;
+  const earlier = {
+    ...sample,
+    exam: { title: '1학기 중간고사' },
+    teachers: [{ ...first, subject: '옛 교과' }, ...sample.teachers.slice(1), { id: 'gone', name: '떠난교사', subject: '국어' }],
+    assignments: { ...earlierPlan, gone: { p01: '1-1(정)' } },
+  };
+  await withApp({ workingCopy: JSON.stringify({ ...sample, assignments: plan }) }, async ({ page, bridge, dir }) => {
+    writeFileSync(join(dir, 'earlier.json'), JSON.stringify(earlier));
+    bridge.answer(join(dir, 'earlier.json'));
+    await click(page, '[data-tab="result"]');
+    await click(page, '[data-week="earlier"]');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.equal(await page.textContent('#ask-dialog .dialog__title'), '이전 누적: 1학기 중간고사');
+    assert.match(await page.textContent('#ask-dialog .dialog__scroll'), /명단에 없는 교사 1명은 가져오지 않습니다: 떠난교사/);
+    await page.locator('#ask-dialog .review__row select').selectOption(first.id);
+    await answerDialog(page, '가져오기');
+    await waitForStatus(page, `'1학기 중간고사'의 누적을 교사 ${sample.teachers.length}명에게 더했습니다.`);
+
+    const yearRow = async (name) => {
+      await click(page, '[data-week="year"]');
+      await page.waitForSelector('#ask-dialog[open]');
+      const cells = await page.locator('#ask-dialog tbody tr').filter({ has: page.getByRole('cell', { name, exact: true }) }).locator('td').allTextContents();
+      await answerDialog(page, '닫기');
+      return cells;
+    };
+    const before = dutyCount(earlierPlan, first.id);
+    const now = dutyCount(plan, first.id);
+    const row = await yearRow(first.name);
+    assert.equal(row[1].split('회')[0], String(now));
+    assert.equal(row[2].split('회')[0], String(before));
+    assert.equal(row[3].split('회')[0], String(before + now));
+
+    // The next exam keeps the roster and carries this exam's duties too.
+    await click(page, '[data-week="next"]');
+    await page.waitForSelector('#ask-dialog[open]');
+    await answerDialog(page, '저장하지 않음');
+    await waitForStatus(page, '다음 시험을 시작했습니다');
+    assert.equal(await page.locator('#result-view tr[data-teacher] td:not(:empty)').count(), 0);
+    const next = await yearRow(first.name);
+    assert.deepEqual(next.slice(1, 3), ['0회 / 0', row[3]]);
+    await page.screenshot({ path: join(artifacts, 'next_exam.png') });
   });
 });
