@@ -6,6 +6,7 @@ import { call } from './bridge.js';
 import { Controller } from './controller.js';
 import { $ } from './dom.js';
 import { emptyDocument } from './document_model.js';
+import { examDetails } from './print/print_data.js';
 import { RenderLoop } from './render_loop.js';
 import { Store } from './store.js';
 import { UiState } from './ui_state.js';
@@ -13,6 +14,7 @@ import { AskDialog } from './views/ask_dialog.js';
 import { HelpDialog } from './views/help_dialog.js';
 import { ImportPreview } from './views/import_preview.js';
 import { LabelPicker } from './views/label_picker.js';
+import { PrintDialog } from './views/print_dialog.js';
 import { ResultView } from './views/result_view.js';
 import { SetupView } from './views/setup_view.js';
 import { StartNotice } from './views/start_notice.js';
@@ -45,6 +47,7 @@ const controller = new Controller({
   askDialog: new AskDialog($('#ask-dialog')),
   importPreview: new ImportPreview($('#import-dialog')),
   picker: new LabelPicker($('#label-dialog')),
+  printDialog: new PrintDialog(),
 });
 const summary = new SummaryPanel($('#summary-list'));
 new RenderLoop({ store, ui, views, summary });
@@ -58,13 +61,14 @@ const showUiState = (state) => {
 };
 ui.addEventListener('change', ({ detail }) => showUiState(detail));
 store.addEventListener('state', ({ detail }) => titleBar.showDocument(detail.fileName, detail.dirty));
+store.addEventListener('change', () => titleBar.showExam(examDetails(store.doc)));
 
 // Toolbar and keyboard ----------------------------------------------------
 
 toolbar.bindAction((action) => controller.runToolbarAction(action));
 toolbar.bindTab((tab) => ui.set({ tab }));
 
-const SHORTCUTS = { KeyN: 'new', KeyO: 'open', KeyS: 'save', KeyZ: 'undo', KeyY: 'redo' };
+const SHORTCUTS = { KeyN: 'new', KeyO: 'open', KeyS: 'save', KeyP: 'print', KeyZ: 'undo', KeyY: 'redo' };
 const SHIFTED_SHORTCUTS = { KeyZ: 'redo', KeyS: 'saveAs' };
 // By key position, so that the shortcuts work with the Korean keyboard layout too.
 document.addEventListener('keydown', (event) => {

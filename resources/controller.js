@@ -8,6 +8,8 @@ import { EditHistory } from './edit_history.js';
 import { FreshCheck } from './fresh_check.js';
 import { ManualChanges } from './manual_changes.js';
 import * as operations from './operations.js';
+import { printSettings, storePrintSettings } from './print/print_data.js';
+import * as publishing from './publishing.js';
 import { ROSTER_EDITS } from './roster_edits.js';
 import { SETUP_EDITS } from './setup_edits.js';
 
@@ -25,17 +27,19 @@ export class Controller {
   #importPreview;
   #notice;
   #manualChanges;
+  #printDialog;
 
   // store: the Store; ui: the UiState; status: the StatusLine; askDialog,
   // importPreview, notice: the dialogs and the start notice; picker: the
-  // LabelPicker.
-  constructor({ store, ui, status, askDialog, importPreview, notice, picker }) {
+  // LabelPicker; printDialog: the PrintDialog.
+  constructor({ store, ui, status, askDialog, importPreview, notice, picker, printDialog }) {
     this.#store = store;
     this.#ui = ui;
     this.#status = status;
     this.#askDialog = askDialog;
     this.#importPreview = importPreview;
     this.#notice = notice;
+    this.#printDialog = printDialog;
     this.#history = new EditHistory(store);
     new FreshCheck({ store, ui, report: this.report });
     this.#manualChanges = new ManualChanges({
@@ -70,7 +74,7 @@ export class Controller {
   }
 
   // action: the data-action of a toolbar button ("new", "open", "save",
-  // "saveAs", "run", "export"); ignored while busy or while a dialog is open.
+  // "saveAs", "run", "export", "print", "printWorkbook", "calendars"); ignored while busy or while a dialog is open.
   runToolbarAction(action) {
     if (this.#ui.busy || document.querySelector('dialog[open]')) return;
     this.#toolbarActions[action]().catch(this.report);
@@ -215,6 +219,20 @@ export class Controller {
       if (mapOf(this.#store.doc, 'assignments') !== before) this.#ui.set({ tab: 'result' });
     },
     export: () => this.#whileBusy('엑셀로 내보내는 중…', () => operations.exportWorkbook(this.#store)),
+    // The printout's settings are kept in the document when changed.
+    print: async () => {
+      commitTyping();
+      const choice = await this.#printDialog.choose(this.#store.doc);
+      if (!choice) return;
+      const kept = printSettings(this.#store.doc);
+      if (Object.keys(kept).some((key) => kept[key] !== choice.settings[key])) {
+        this.#store.edit((draft) => storePrintSettings(draft, choice.settings));
+      }
+      const pdf = choice.action === 'pdf';
+      await this.#whileBusy(pdf ? 'PDF로 저장하는 중…' : '인쇄를 준비하는 중…', () => publishing.printOut(this.#store.doc, choice.kind, { pdf }));
+    },
+    printWorkbook: () => this.#whileBusy('인쇄용 엑셀을 저장하는 중…', () => publishing.exportPrintWorkbook(this.#store.doc)),
+    calendars: () => this.#whileBusy('교사별 일정 파일을 저장하는 중…', () => publishing.exportCalendars(this.#store.doc)),
   };
 
   #showDocument() {

@@ -27,6 +27,13 @@ export function printSettings(doc) {
   return settings;
 }
 
+// Keeps `settings` in the draft document (see store.js), other keys of
+// config.printing unchanged.
+export function storePrintSettings(draft, settings) {
+  if (!isMap(draft.config)) draft.config = {};
+  draft.config.printing = { ...mapOf(draft.config, 'printing'), ...settings };
+}
+
 // The subject the grade of `area` has in the period, '' when none.
 export function subjectOf(doc, periodId, area) {
   const subject = mapOf(mapOf(doc, 'classSubjects'), periodId)[gradeOf(area)];

@@ -114,7 +114,7 @@ test('builds a project from nothing, saves it and opens it again unchanged', STE
     await click(page, '[data-intent="addDay"]');
     const periods = (date) => page.locator(`.day[data-date="${date}"] tbody tr[data-period]`);
     assert.deepEqual(
-      await page.locator('#setup-timetable tr[data-period] input').evaluateAll((fields) => fields.map((f) => f.value)),
+      await page.locator('#setup-timetable tr[data-period] .grid__name input').evaluateAll((fields) => fields.map((f) => f.value)),
       ['1교시', '2교시', '1교시'],
     );
     const subjects = [
