@@ -125,7 +125,7 @@ void QtHost::set_setting(std::string_view key, const std::string& value) {
   QSettings().setValue(qt_text(key), qt_text(value));
 }
 
-bool QtHost::print_page(PaperOrientation orientation) { return print_with_preview(*view_, a4_layout(orientation)); }
+bool QtHost::print_page(PaperOrientation orientation) { return print_with_preview(*view_->page(), view_.get(), a4_layout(orientation)); }
 
 std::string QtHost::page_pdf(PaperOrientation orientation) { return pdf_of(*view_->page(), a4_layout(orientation)); }
 

@@ -10,7 +10,7 @@
 #include "app/host.h"
 
 class QWebEnginePage;
-class QWebEngineView;
+class QWidget;
 
 namespace gamdok {
 
@@ -21,9 +21,10 @@ QPageLayout a4_layout(PaperOrientation orientation);
 // event loop. Throws std::runtime_error (Korean) when the engine gives none.
 std::string pdf_of(QWebEnginePage& page, const QPageLayout& layout);
 
-// Shows the print preview of the page `view` shows, on `layout`, and prints
+// Shows the print preview of `page` on `layout`, over `parent`, and prints
 // it to the printer the user picks there. Returns false when the user
-// closes the preview without printing.
-bool print_with_preview(QWebEngineView& view, const QPageLayout& layout);
+// closes the preview without printing. Throws std::runtime_error (Korean)
+// when the engine gives no pages.
+bool print_with_preview(QWebEnginePage& page, QWidget* parent, const QPageLayout& layout);
 
 }  // namespace gamdok
