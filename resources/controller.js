@@ -226,7 +226,7 @@ export class Controller {
       if (!choice) return;
       const kept = printSettings(this.#store.doc);
       if (Object.keys(kept).some((key) => kept[key] !== choice.settings[key])) {
-        this.#store.edit((draft) => storePrintSettings(draft, choice.settings));
+        this.#store.edit((draft) => storePrintSettings(draft, choice.settings), 'printing');
       }
       const pdf = choice.action === 'pdf';
       await this.#whileBusy(pdf ? 'PDF로 저장하는 중…' : '인쇄를 준비하는 중…', () => publishing.printOut(this.#store.doc, choice.kind, { pdf }));
