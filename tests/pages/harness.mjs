@@ -24,6 +24,9 @@ const DIALOG_OPERATIONS = new Set([
   'download_template',
   'upload_excel',
   'export_excel',
+  'export_print_workbook',
+  'export_ics_dialog',
+  'save_pdf_dialog',
 ]);
 const CHANNEL_DOUBLE = readFileSync(new URL('./channel_double.js', import.meta.url), 'utf8');
 

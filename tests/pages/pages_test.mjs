@@ -9,7 +9,7 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -1103,5 +1103,63 @@ test('the picker judges typed labels against the plan and both teachers of a swa
     assert.equal(await cell(page, 't02', 'p01').textContent(), '1-1(정)');
     // A name shows whole on hover.
     assert.equal(await page.getAttribute('#result-view tr[data-teacher="t03"] > th', 'title'), '문채원');
+  });
+});
+
+test('exam details and period times in the set-up; 인쇄 with its settings; the publishing buttons', STEP, async () => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page, bridge, dir }) => {
+    await click(page, '[data-action="run"]');
+    await waitForStatus(page, '자동 배정을 마쳤습니다');
+    await click(page, '[data-tab="setup"]');
+    await setField(page, page.locator('[data-focus="exam:title"]'), ' 2026학년도 1학기 기말고사 ');
+    await setField(page, page.locator('[data-focus="exam:school"]'), '한빛고등학교');
+    assert.equal(await page.textContent('.title-bar__exam'), '2026학년도 1학기 기말고사 · 한빛고등학교');
+
+    // A period's times: the pair is marked until it makes a time span; a
+    // text that is no time stays out of the document.
+    const start = page.locator('[data-focus="start:p01"]');
+    const end = () => page.locator('[data-focus="end:p01"]');
+    const times = [
+      [start, '9:00', '시작과 끝 시각을 함께 입력하세요.'],
+      [end(), '08:30', '끝 시각이 시작 시각보다 늦어야 합니다.'],
+      [end(), '09:50', null],
+    ];
+    for (const [field, value, reason] of times) {
+      await setField(page, field, value);
+      assert.equal(await end().getAttribute('aria-invalid'), reason ? 'true' : null, value);
+      if (reason) assert.equal(await end().getAttribute('title'), reason);
+    }
+    await setField(page, start, '9시');
+    assert.equal(await start.getAttribute('title'), '시각을 HH:MM 형식으로 입력하세요 (예: 09:00). 비워 두면 시각 없이 인쇄합니다.');
+
+    // 인쇄: the slips without the teachers who have no duty, as a PDF. The
+    // command-line bridge has no window to print, and says so.
+    await page.keyboard.press('Control+KeyP');
+    await page.check('.print-dialog input[value="notices"]');
+    await page.uncheck('.print-dialog [data-setting="slipsWithoutDuties"]');
+    bridge.answer(join(dir, '안내.pdf'));
+    await page.locator('.print-dialog').getByRole('button', { name: 'PDF 저장…' }).click();
+    await waitForStatus(page, 'PDF 저장 실패: PDF는 프로그램 창에서만 만들 수 있습니다.');
+    assert.deepEqual(bridge.calls.at(-1), { name: 'save_pdf_dialog', args: ['notices', '2026학년도 1학기 기말고사 개인별 감독 안내.pdf'] });
+    assert.equal(await page.locator('#print-sheet > *').count(), 0);
+
+    bridge.answer(join(dir, '문서.json'));
+    await page.keyboard.press('Control+KeyS');
+    await waitForStatus(page, '문서를 저장했습니다');
+    const doc = saved(join(dir, '문서.json'));
+    assert.deepEqual(doc.exam, { title: '2026학년도 1학기 기말고사', school: '한빛고등학교' });
+    assert.deepEqual([doc.periods[0].start, doc.periods[0].end], ['09:00', '09:50']);
+    assert.deepEqual(doc.config.printing, { slipsWithoutDuties: false, roomSheetPerDay: false });
+
+    bridge.answer(join(dir, '인쇄용.xlsx'));
+    await click(page, '[data-action="printWorkbook"]');
+    await waitForStatus(page, `인쇄용 엑셀을 저장했습니다: ${join(dir, '인쇄용.xlsx')}`);
+    const calendars = join(dir, '일정');
+    mkdirSync(calendars);
+    bridge.answer(calendars);
+    await click(page, '[data-action="calendars"]');
+    await waitForStatus(page, '교사 ');
+    assert.match(await status(page), new RegExp(`^교사 \\d+명의 일정 파일을 저장했습니다: ${calendars}$`));
+    assert.ok(readdirSync(calendars).length > 0);
   });
 });
