@@ -1163,3 +1163,21 @@ test('exam details and period times in the set-up; 인쇄 with its settings; the
     assert.ok(readdirSync(calendars).length > 0);
   });
 });
+
+test('the timetable printout cuts the periods between days, a day only when it alone is too wide', STEP, async () => {
+  await withApp({}, async ({ page }) => {
+    const cases = [
+      { label: 'a school week fits', days: [4, 4, 4, 4, 4], groups: [[4, 4, 4, 4, 4]] },
+      { label: 'the sixth day starts a page', days: [4, 4, 4, 4, 4, 4], groups: [[4, 4, 4, 4, 4], [4]] },
+      { label: 'days kept whole', days: [8, 8, 8], groups: [[8, 8], [8]] },
+      { label: 'a day wider than a page', days: [25, 3], groups: [[20], [5, 3]] },
+      { label: 'no periods', days: [], groups: [] },
+    ];
+    const got = await page.evaluate(async (cases) => {
+      const { columnGroups } = await import('./print/timetable_sheet.js');
+      const days = (sizes) => sizes.map((n, d) => ({ date: `d${d}`, periods: Array.from({ length: n }, (_, i) => ({ id: `${d}-${i}` })) }));
+      return cases.map(({ days: sizes }) => columnGroups(days(sizes)).map((group) => group.map((piece) => piece.periods.length)));
+    }, cases);
+    for (const [i, { label, groups }] of cases.entries()) assert.deepEqual(got[i], groups, label);
+  });
+});
