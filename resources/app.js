@@ -9,6 +9,7 @@ import { DemandCheck } from './demand_check.js';
 import { $ } from './dom.js';
 import { emptyDocument, isMap, listOf } from './document_model.js';
 import { ImprovementRunner, PlanQuality } from './improvement.js';
+import { examDetails } from './print/print_data.js';
 import { RenderLoop } from './render_loop.js';
 import { Store } from './store.js';
 import { UiState } from './ui_state.js';
@@ -20,6 +21,7 @@ import { ImportPreview } from './views/import_preview.js';
 import { LabelPicker } from './views/label_picker.js';
 import { ProgressPanel } from './views/progress_panel.js';
 import { QualityCard } from './views/quality_card.js';
+import { PrintDialog } from './views/print_dialog.js';
 import { ResultView } from './views/result_view.js';
 import { SetupView } from './views/setup_view.js';
 import { StartNotice } from './views/start_notice.js';
@@ -62,6 +64,7 @@ const controller = new Controller({
   markSwap: (cell) => views.result.markSwapSource(cell),
   runner: new ImprovementRunner(new ProgressPanel($('#progress-panel'))),
   quality,
+  printDialog: new PrintDialog(),
 });
 const summary = new SummaryPanel($('#summary-list'));
 new RenderLoop({ store, ui, views, summary });
@@ -84,13 +87,14 @@ store.addEventListener('change', ({ detail }) => detail.cause === 'load' && qual
 for (const source of [store, ui, quality]) source.addEventListener('change', showQuality);
 new DemandCheck({ store, show: (reply) => views.setup.demand.show(reply), report: controller.report });
 store.addEventListener('state', ({ detail }) => titleBar.showDocument(detail.fileName, detail.dirty));
+store.addEventListener('change', () => titleBar.showExam(examDetails(store.doc)));
 
 // Toolbar and keyboard ----------------------------------------------------
 
 toolbar.bindAction((action) => controller.runToolbarAction(action));
 toolbar.bindTab((tab) => ui.set({ tab }));
 
-const SHORTCUTS = { KeyN: 'new', KeyO: 'open', KeyS: 'save', KeyZ: 'undo', KeyY: 'redo' };
+const SHORTCUTS = { KeyN: 'new', KeyO: 'open', KeyS: 'save', KeyP: 'print', KeyZ: 'undo', KeyY: 'redo' };
 const SHIFTED_SHORTCUTS = { KeyZ: 'redo', KeyS: 'saveAs' };
 // By key position, so that the shortcuts work with the Korean keyboard layout too.
 document.addEventListener('keydown', (event) => {

@@ -11,6 +11,8 @@ import { autoAssign, emptySeatTexts, improvePlan } from './improvement.js';
 import { ManualChanges } from './manual_changes.js';
 import * as operations from './operations.js';
 import { PIN_EDITS } from './pin_edits.js';
+import { printSettings, storePrintSettings } from './print/print_data.js';
+import * as publishing from './publishing.js';
 import { ROSTER_EDITS } from './roster_edits.js';
 import { SETUP_EDITS } from './setup_edits.js';
 
@@ -31,13 +33,15 @@ export class Controller {
   #runner;
   #quality;
   #examWeek;
+  #printDialog;
 
   // store: the Store; ui: the UiState; status: the StatusLine; askDialog,
   // importPreview, notice: the dialogs and the start notice; picker: the
   // LabelPicker; markSwap(cell): shows the first cell of a swap, null for
   // none; runner, quality: the ImprovementRunner and the PlanQuality;
-  // examWeekDialog, examWeekBar: the exam week's dialogs and actions.
-  constructor({ store, ui, status, askDialog, importPreview, notice, picker, markSwap, runner, quality, examWeekDialog, examWeekBar }) {
+  // examWeekDialog, examWeekBar: the exam week's dialogs and actions;
+  // printDialog: the PrintDialog.
+  constructor({ store, ui, status, askDialog, importPreview, notice, picker, markSwap, runner, quality, examWeekDialog, examWeekBar, printDialog }) {
     this.#store = store;
     this.#ui = ui;
     this.#status = status;
@@ -46,6 +50,7 @@ export class Controller {
     this.#notice = notice;
     this.#runner = runner;
     this.#quality = quality;
+    this.#printDialog = printDialog;
     this.#history = new EditHistory(store);
     new FreshCheck({ store, ui, report: this.report });
     this.#manualChanges = new ManualChanges({
@@ -95,7 +100,7 @@ export class Controller {
   }
 
   // action: the data-action of a toolbar button ("new", "open", "save",
-  // "saveAs", "run", "export"); ignored while busy or while a dialog is open.
+  // "saveAs", "run", "export", "print", "printWorkbook", "calendars"); ignored while busy or while a dialog is open.
   runToolbarAction(action) {
     if (this.#ui.busy || document.querySelector('dialog[open]')) return;
     this.#toolbarActions[action]().catch(this.report);
@@ -257,14 +262,33 @@ export class Controller {
       commitTyping();
       await this.#whileBusy('배정 개선 중…', () => improvePlan(this.#store, this.#runner, this.#quality));
     },
-    // An exported plan is a published one.
-    export: () =>
-      this.#whileBusy('엑셀로 내보내는 중…', async () => {
-        const outcome = await operations.exportWorkbook(this.#store);
-        if (outcome.tone === 'ok') await this.#examWeek.publish();
-        return outcome;
-      }),
+    export: () => this.#whileBusy('엑셀로 내보내는 중…', () => this.#publishing(() => operations.exportWorkbook(this.#store))),
+    // The printout's settings are kept in the document when changed.
+    print: async () => {
+      commitTyping();
+      const choice = await this.#printDialog.choose(this.#store.doc);
+      if (!choice) return;
+      const kept = printSettings(this.#store.doc);
+      if (Object.keys(kept).some((key) => kept[key] !== choice.settings[key])) {
+        this.#store.edit((draft) => storePrintSettings(draft, choice.settings), 'printing');
+      }
+      const pdf = choice.action === 'pdf';
+      await this.#whileBusy(pdf ? 'PDF로 저장하는 중…' : '인쇄를 준비하는 중…', () =>
+        this.#publishing(() => publishing.printOut(this.#store.doc, choice.kind, { pdf })),
+      );
+    },
+    printWorkbook: () =>
+      this.#whileBusy('인쇄용 엑셀을 저장하는 중…', () => this.#publishing(() => publishing.exportPrintWorkbook(this.#store.doc))),
+    calendars: () => this.#whileBusy('교사별 일정 파일을 저장하는 중…', () => publishing.exportCalendars(this.#store.doc)),
   };
+
+  // Runs `handOut`, an export or printout of the plan; a plan handed out
+  // is a published one, the base of the change record.
+  async #publishing(handOut) {
+    const outcome = await handOut();
+    if (outcome?.tone === 'ok') await this.#examWeek.publish();
+    return outcome;
+  }
 
   // A new document without a file of its own.
   #startWith(doc, text) {

@@ -3,6 +3,7 @@
 
 import { isDateText } from './document_model.js';
 import { normalizeHomeroom } from './rules/homeroom.js';
+import { clockText } from './rules/clock.js';
 
 const wholeNumber = (text, max) => {
   const trimmed = text.trim();
@@ -29,6 +30,8 @@ const RULES = {
   name: (text) => (text.trim() ? { ok: true, value: text.trim() } : { ok: false }),
   text: (text) => ({ ok: true, value: text.trim() }),
   homeroom: (text) => ({ ok: true, value: normalizeHomeroom(text.trim()) }),
+  // Empty is no time, stored as no key at all.
+  clock: (text) => (text.trim() === '' ? { ok: true, value: undefined } : clockText(text) ? { ok: true, value: clockText(text) } : { ok: false }),
 };
 
 // What a marked field tells on hovering.
@@ -39,6 +42,7 @@ const HINTS = {
   maxPeriods: '비워 두면 제한이 없습니다. 제한하려면 0 이상의 정수를 입력하세요.',
   date: '날짜를 YYYY-MM-DD 형식으로 입력하세요.',
   name: '비워 둘 수 없습니다.',
+  clock: '시각을 HH:MM 형식으로 입력하세요 (예: 09:00). 비워 두면 시각 없이 인쇄합니다.',
 };
 
 export function readField(field) {

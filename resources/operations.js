@@ -22,7 +22,7 @@ function asObject(word) {
 }
 
 // The status of a reply of the file operations: cancelled, failed, or done.
-function outcome(reply, what, done) {
+export function outcome(reply, what, done) {
   if (reply.canceled) return { text: `${asObject(what)} 취소했습니다.`, tone: 'info' };
   if (!reply.success) return failed(`${what} 실패: ${reply.error}`);
   return ok(done(reply));

@@ -5,6 +5,12 @@
 import { dayAfter, examDays, isMap, localDateText } from './document_model.js';
 import { periodNumber } from './rules/periods.js';
 
+// Sets `key` of `record` to `value`, or removes it for an empty value.
+function setOrRemove(record, key, value) {
+  if (value === undefined || value === '') delete record[key];
+  else record[key] = value;
+}
+
 // The map under `key`, made when it is absent or not a map.
 function mapIn(parent, key) {
   if (!isMap(parent[key])) parent[key] = {};
@@ -115,6 +121,17 @@ export const SETUP_EDITS = {
     const subjects = mapIn(mapIn(draft, 'classSubjects'), id);
     if (value) subjects[grade] = value;
     else delete subjects[grade];
+  },
+
+  // The exam's title or school (key "title" or "school").
+  examDetail(draft, { key, value }) {
+    setOrRemove(mapIn(draft, 'exam'), key, value);
+  },
+
+  // A period's start or end time (key "start" or "end"), "HH:MM".
+  periodTime(draft, { id, key, value }) {
+    const period = listIn(draft, 'periods').find((p) => isMap(p) && p.id === id);
+    if (period) setOrRemove(period, key, value);
   },
 
   rule(draft, { key, value }) {

@@ -571,5 +571,31 @@ TEST_F(ApiTest, PublishingOperations) {
   EXPECT_NE(trace.str(), "");
 }
 
+TEST_F(ApiTest, PrintingAsksTheHostOnA4PaperOfTheKind) {
+  const json cancel = json::parse(R"({"success": false, "canceled": true})");
+  EXPECT_EQ(api.call("print_page", {"timetable"}), json({{"success", true}}));
+  host.prints = false;
+  EXPECT_EQ(api.call("print_page", {"notices"}), cancel);
+  EXPECT_EQ(api.call("save_pdf_dialog", {"rooms", "감독표.pdf"}), cancel);
+  host.answers = {{path("감독표.pdf")}};
+  EXPECT_EQ(api.call("save_pdf_dialog", {"timetable", "감독표.pdf"}),
+            json({{"success", true}, {"path", path("감독표.pdf")}}));
+  EXPECT_EQ(read_file(dir_.path() / "감독표.pdf"), host.pdf);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"print landscape", "print portrait", "pdf landscape"}));
+  EXPECT_EQ(host.dialogs, (std::vector<std::string>{"save 감독표.pdf PDF 파일 (*.pdf);모든 파일 (*.*);",
+                                                    "save 감독표.pdf PDF 파일 (*.pdf);모든 파일 (*.*);"}));
+
+  // An unknown kind asks nothing; a host that cannot print says so.
+  EXPECT_EQ(api.call("save_pdf_dialog", {"poster", "a.pdf"}),
+            json({{"success", false}, {"error", "알 수 없는 인쇄 종류입니다: poster (timetable, rooms, notices 중 하나)"}}));
+  EXPECT_EQ(host.dialogs.size(), 2u);
+  struct NoPrinter : FakeHost {
+    bool print_page(PaperOrientation orientation) override { return Host::print_page(orientation); }
+  } no_printer;
+  Api without(no_printer, trace, EMPTY_DATA, std::nullopt);
+  EXPECT_EQ(without.call("print_page", {"rooms"}),
+            json({{"success", false}, {"error", "인쇄는 프로그램 창에서만 할 수 있습니다."}}));
+}
+
 }  // namespace
 }  // namespace gamdok

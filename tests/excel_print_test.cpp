@@ -80,5 +80,22 @@ TEST(PrintWorkbook, ResultSheetsThenOneSheetPerDayAllSetUpForA4) {
   EXPECT_EQ(print["sheets"][1]["heights"], json::parse("[18, 18, 33, 18]"));
 }
 
+// A column is widened to its longest line (a Hangul syllable two units, a
+// unit more for the border), so that no label is cut off in print; text
+// merged across columns leaves the columns as they are.
+TEST(PrintWorkbook, ColumnsHoldTheirLongestLine) {
+  TempDir dir;
+  json document = parse_document(EXAM);
+  document["assignments"]["t2"]["p2"] = "3학년(분리)";
+  write_print_result(document, dir.path() / "print.xlsx");
+  const json print = openpyxl_dump(dir.path() / "print.xlsx");
+  // J and K under the merged "3월 4일(화)": 1-1(정) fits in 9, 3학년(분리)
+  // takes 11 + 1; L alone under "3월 5일(수)" takes 11 + 1.
+  EXPECT_EQ(print["sheets"][0]["widths"], json::parse("[4, 10, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 9, 12, 12]"));
+  // The per-class sheet: its area column holds 3학년(분리), its cells
+  // "김민수(정)" on a line of their own.
+  EXPECT_EQ(print["sheets"][1]["widths"], json::parse("[12, 12, 12, 12]"));
+}
+
 }  // namespace
 }  // namespace gamdok

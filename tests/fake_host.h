@@ -26,6 +26,10 @@ class FakeHost : public gamdok::Host {
   std::map<std::string, std::string, std::less<>> settings;
   std::vector<std::string> questions;
   bool move_aside = true;
+  // What printing answers: whether the user prints, the page's PDF. Both
+  // log "print" or "pdf" with the orientation in `calls`.
+  bool prints = true;
+  std::string pdf = "%PDF-1.4 page";
 
   std::vector<std::string> ask_save(std::string_view proposed_name, const gamdok::FileTypes& types) override {
     dialogs.push_back("save " + std::string(proposed_name) + " " + describe(types));
@@ -55,6 +59,14 @@ class FakeHost : public gamdok::Host {
     questions.push_back(question);
     return move_aside;
   }
+  bool print_page(gamdok::PaperOrientation orientation) override {
+    calls.push_back("print " + describe(orientation));
+    return prints;
+  }
+  std::string page_pdf(gamdok::PaperOrientation orientation) override {
+    calls.push_back("pdf " + describe(orientation));
+    return pdf;
+  }
   std::string setting(std::string_view key) const override {
     auto it = settings.find(key);
     return it == settings.end() ? "" : it->second;
@@ -64,6 +76,9 @@ class FakeHost : public gamdok::Host {
   std::filesystem::path program_dir() const override { return program; }
 
  private:
+  static std::string describe(gamdok::PaperOrientation orientation) {
+    return orientation == gamdok::PaperOrientation::landscape ? "landscape" : "portrait";
+  }
   static std::string describe(const gamdok::FileTypes& types) {
     std::string text;
     for (const auto& [description, pattern] : types) text += description + " (" + pattern + ");";

@@ -7,6 +7,7 @@ import { markField, readField, showInvalid } from '../fields.js';
 import { examDays } from '../document_model.js';
 import { bindFieldEdits, bindIntents } from './field_events.js';
 import { DemandRows } from './setup/demand_rows.js';
+import { examSection } from './setup/exam_section.js';
 import { gradesSection } from './setup/grades_section.js';
 import { rulesSection } from './setup/rules_section.js';
 import { seatSummary } from './setup/seat_summary.js';
@@ -38,7 +39,7 @@ export class SetupView {
   render(doc) {
     this.#days = examDays(doc);
     this.#root.replaceChildren(
-      box('div', 'setup__column', gradesSection(doc), subjectsSection(doc), rulesSection(doc)),
+      box('div', 'setup__column', examSection(doc), gradesSection(doc), subjectsSection(doc), rulesSection(doc)),
       box('div', 'setup__column', seatSummary(doc, this.demand.element), timetableSection(doc, this.#dayCache)),
     );
   }

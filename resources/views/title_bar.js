@@ -1,5 +1,5 @@
-// The window's own title bar: title, the document's name with a mark while
-// it has unsaved changes, minimise, maximise/restore and close buttons. Dragging the bar reports the pointer's travel; a double click
+// The window's own title bar: title, the exam's title and school, the
+// document's name with a mark while it has unsaved changes, minimise, maximise/restore and close buttons. Dragging the bar reports the pointer's travel; a double click
 // asks to toggle maximise.
 
 import { $ } from '../dom.js';
@@ -8,11 +8,18 @@ export class TitleBar {
   #root;
   #maximizeButton;
   #document;
+  #exam;
 
   constructor(root) {
     this.#root = root;
     this.#maximizeButton = $('[data-window="maximize"]', root);
     this.#document = $('.title-bar__document', root);
+    this.#exam = $('.title-bar__exam', root);
+  }
+
+  // exam: { title, school } of the document, '' for what it lacks.
+  showExam({ title, school }) {
+    this.#exam.textContent = [title, school].filter(Boolean).join(' · ');
   }
 
   showDocument(name, dirty) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/improvement_run.h"
+#include "app/print_kinds.h"
 #include "app/working_copy.h"
 #include "document/file_io.h"
 #include "excel/excel.h"
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 
 const FileTypes JSON_TYPES = {{"JSON 파일", "*.json"}, {"모든 파일", "*.*"}};
 const FileTypes XLSX_TYPES = {{"Excel 파일", "*.xlsx"}, {"모든 파일", "*.*"}};
+const FileTypes PDF_TYPES = {{"PDF 파일", "*.pdf"}, {"모든 파일", "*.*"}};
 
 namespace {
 
@@ -194,6 +196,9 @@ const Operation OPERATIONS[] = {
      [](Api& api, const json& a) { return api.export_print_workbook(arg(a, 0), text_arg(a, 1, PRINT_NAME)); }},
     {"export_ics_dialog", OnFailure::traced_error_reply,
      [](Api& api, const json& a) { return api.export_ics_dialog(arg(a, 0)); }},
+    {"print_page", OnFailure::error_reply, [](Api& api, const json& a) { return api.print_page(text_arg(a, 0)); }},
+    {"save_pdf_dialog", OnFailure::traced_error_reply,
+     [](Api& api, const json& a) { return api.save_pdf_dialog(text_arg(a, 0), text_arg(a, 1)); }},
     {"get_resource_path", OnFailure::raise,
      [](Api& api, const json& a) { return json(api.get_resource_path(text_arg(a, 0))); }},
     {"minimize_window", OnFailure::raise, [](Api& api, const json&) { api.minimize_window(); return json(); }},
@@ -408,6 +413,19 @@ json Api::export_ics_dialog(const json& app_data) {
   json reply = success_reply("folder", folders.front());
   reply["files"] = std::move(files);
   return reply;
+}
+
+json Api::print_page(const std::string& kind) {
+  if (!host_.print_page(print_kind(kind).orientation)) return cancel_reply();
+  return {{"success", true}};
+}
+
+json Api::save_pdf_dialog(const std::string& kind, const std::string& default_filename) {
+  PaperOrientation orientation = print_kind(kind).orientation;
+  std::vector<std::string> paths = host_.ask_save(default_filename, PDF_TYPES);
+  if (paths.empty()) return cancel_reply();
+  write_file_atomically(path_from_utf8(paths.front()), host_.page_pdf(orientation));
+  return success_reply("path", paths.front());
 }
 
 std::string Api::get_resource_path(const std::string& relative_path) const {

@@ -20,6 +20,7 @@ class ImprovementRun;
 
 extern const FileTypes JSON_TYPES;
 extern const FileTypes XLSX_TYPES;
+extern const FileTypes PDF_TYPES;
 
 class Api {
  public:
@@ -113,6 +114,15 @@ class Api {
   // per teacher in a folder the user picks.
   json export_print_workbook(const json& app_data, const std::string& default_filename);
   json export_ics_dialog(const json& app_data);
+
+  // Printing of the printout `kind` (print_kinds.h) that the pages have
+  // drawn as the page's print content. print_page prints it through the
+  // platform's print dialog with a preview: success reply, or the cancel
+  // reply. save_pdf_dialog writes it as a PDF to the file the user picks:
+  // success reply with `path`, or the cancel reply. Both throw for an
+  // unknown kind and when the host cannot print.
+  json print_page(const std::string& kind);
+  json save_pdf_dialog(const std::string& kind, const std::string& default_filename);
 
   // Window operations.
   std::string get_resource_path(const std::string& relative_path) const;

@@ -18,6 +18,9 @@ namespace gamdok {
 // order offered: {"JSON 파일", "*.json"}.
 using FileTypes = std::vector<std::pair<std::string, std::string>>;
 
+// How a printout stands on its A4 sheet.
+enum class PaperOrientation { portrait, landscape };
+
 struct Bounds {
   std::int64_t x = 0;
   std::int64_t y = 0;
@@ -57,6 +60,14 @@ class Host {
   // settings keeps nothing.
   virtual std::string setting(std::string_view /*key*/) const { return {}; }
   virtual void set_setting(std::string_view /*key*/, const std::string& /*value*/) {}
+
+  // Printing of the page the main window shows, on A4 paper with the
+  // printouts' margins. print_page opens the platform's print dialog with a
+  // preview and returns false when the user cancels it; page_pdf returns the
+  // page as a PDF file's bytes. A host without a window to print throws
+  // std::runtime_error, as these defaults do.
+  virtual bool print_page(PaperOrientation orientation);
+  virtual std::string page_pdf(PaperOrientation orientation);
 
   // The folder of the program's packaged pages.
   virtual std::filesystem::path resource_dir() const = 0;

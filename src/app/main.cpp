@@ -1,9 +1,10 @@
 // gamdok: the desktop program. Makes the bridge from the working copy (or,
 // when that is broken and the user agrees, from an empty document), opens
 // the main window on the start page and runs the event loop until the window
-// is closed. It takes no arguments and no environment (the test build aside,
-// which reads its debugging port from it): the switches Chromium needs are
-// decided here.
+// is closed. It takes no environment (the test build aside, which reads its
+// debugging port from it): the switches Chromium needs are decided here. Its
+// one argument form, --print-pdf, writes a printout without a window
+// (print_command.h).
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <QTranslator>
 
 #include "app/api.h"
+#include "app/print_command.h"
 #include "app/qt_bridge.h"
 #include "app/qt_host.h"
 #include "app/qt_platform.h"
@@ -83,7 +85,10 @@ std::vector<ScreenSize> list_screens() {
   return sizes;
 }
 
-int run(const char* program) {
+int run(const char* program, const std::vector<std::string>& args) {
+  const bool print_pdf_mode = !args.empty() && args.front() == PRINT_PDF_SWITCH;
+  // The printing command shows nothing, and needs no screen.
+  if (print_pdf_mode) qputenv("QT_QPA_PLATFORM", "offscreen");
   QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
   register_app_scheme();
   // Qt's OpenGL path would only draw Chromium's software frames again
@@ -97,6 +102,7 @@ int run(const char* program) {
   QApplication::setDesktopFileName("gamdok");
   QTranslator translator;
   use_korean(app, translator);
+  if (print_pdf_mode) return print_pdf({args.begin() + 1, args.end()}, std::cerr);
 
   QtHost host;
   std::optional<json> data = start_document(std::filesystem::path(Api::WORKING_COPY), host, std::cerr, std::time(nullptr));
@@ -110,4 +116,4 @@ int run(const char* program) {
 }  // namespace
 }  // namespace gamdok
 
-int main(int, char* argv[]) { return gamdok::run(argv[0]); }
+int main(int argc, char* argv[]) { return gamdok::run(argv[0], {argv + 1, argv + argc}); }

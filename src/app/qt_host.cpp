@@ -19,6 +19,7 @@
 #include "app/qt_bridge.h"
 #include "app/qt_edge_resize.h"
 #include "app/qt_page.h"
+#include "app/qt_print.h"
 #include "app/qt_scheme.h"
 #include "app/resource_dir.h"
 
@@ -123,6 +124,10 @@ std::string QtHost::setting(std::string_view key) const {
 void QtHost::set_setting(std::string_view key, const std::string& value) {
   QSettings().setValue(qt_text(key), qt_text(value));
 }
+
+bool QtHost::print_page(PaperOrientation orientation) { return print_with_preview(*view_->page(), view_.get(), a4_layout(orientation)); }
+
+std::string QtHost::page_pdf(PaperOrientation orientation) { return pdf_of(*view_->page(), a4_layout(orientation)); }
 
 void QtHost::minimize() { view_->showMinimized(); }
 

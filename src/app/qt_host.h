@@ -45,6 +45,9 @@ class QtHost : public Host {
   // Kept with QSettings, per user.
   std::string setting(std::string_view key) const override;
   void set_setting(std::string_view key, const std::string& value) override;
+  // Print the main window's page (qt_print.h).
+  bool print_page(PaperOrientation orientation) override;
+  std::string page_pdf(PaperOrientation orientation) override;
   std::filesystem::path resource_dir() const override { return resource_dir_; }
   std::filesystem::path program_dir() const override { return program_dir_; }
 

@@ -8,6 +8,7 @@
 
 #include "document/exam_details.h"
 #include "excel/result_sheets.h"
+#include "excel/unicode_text.h"
 
 namespace gamdok {
 
@@ -57,8 +58,9 @@ std::vector<double> row_heights(const Sheet& sheet) {
   return heights;
 }
 
-// Narrower columns than the result workbook's, the widest label still
-// whole: one page's width then holds a school's periods at a readable scale.
+// Narrower columns than the result workbook's: one page's width then holds
+// a school's periods at a readable scale. fit_widths widens a column whose
+// text needs more.
 constexpr double TEACHER_PRINT_WIDTHS[] = {4, 10, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5};
 constexpr double TEACHER_PERIOD_WIDTH = 9;
 constexpr double CLASS_AREA_WIDTH = 10;
@@ -66,6 +68,36 @@ constexpr double CLASS_PERIOD_WIDTH = 12;
 
 void set_print_widths(Sheet& sheet, std::span<const double> fixed, double period) {
   for (std::size_t c = 0; c < sheet.widths.size(); ++c) sheet.widths[c] = c < fixed.size() ? fixed[c] : period;
+}
+
+// What a column adds to its longest line, in width units.
+constexpr double CELL_PADDING = 1;
+
+// Whether the cell at `row`, `column` lies in a merge across columns, whose
+// text the merged width holds.
+bool merged_across(const Sheet& sheet, std::size_t row, std::size_t column) {
+  return std::any_of(sheet.merges.begin(), sheet.merges.end(), [&](const excel::Merge& m) {
+    return m.first_column < m.last_column && m.first_row <= row && row <= m.last_row && m.first_column <= column &&
+           column <= m.last_column;
+  });
+}
+
+// Widens every column to its longest line of text, so that no label is cut
+// off in print. A width unit is one digit of the default font; a Hangul
+// syllable takes about two.
+void fit_widths(Sheet& sheet) {
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+    for (std::size_t c = 0; c < sheet.rows[r].size() && c < sheet.widths.size(); ++c) {
+      const auto* text = std::get_if<std::string>(&sheet.rows[r][c]);
+      if (text == nullptr || merged_across(sheet, r, c)) continue;
+      std::string_view rest = *text;
+      while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        sheet.widths[c] = std::max(sheet.widths[c], static_cast<double>(excel::display_width(rest.substr(0, end))) + CELL_PADDING);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+      }
+    }
+  }
 }
 
 void set_up_printing(Sheet& sheet, const std::string& header, std::size_t name_columns) {
@@ -104,6 +136,7 @@ void write_print_result(const json& app_data, const std::filesystem::path& path)
     } else {
       set_print_widths(sheets[i], TEACHER_PRINT_WIDTHS, TEACHER_PERIOD_WIDTH);
     }
+    fit_widths(sheets[i]);
     set_up_printing(sheets[i], header, per_class ? CLASS_NAME_COLUMNS : TEACHER_NAME_COLUMNS);
   }
   excel::save_workbook(sheets, path);

@@ -74,6 +74,17 @@ std::size_t code_points(std::string_view text) {
   return count;
 }
 
+std::size_t display_width(std::string_view text) {
+  std::size_t width = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    Decoded d = decode(text, at);
+    const int kind = d.c < 0 ? U_EA_NEUTRAL : u_getIntPropertyValue(d.c, UCHAR_EAST_ASIAN_WIDTH);
+    width += kind == U_EA_WIDE || kind == U_EA_FULLWIDTH ? 2 : 1;
+    at = d.next;
+  }
+  return width;
+}
+
 std::string lower_case(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -25,6 +25,10 @@ std::string ascii_digits(std::string_view digits);
 // The number of code points in `text`; a byte that is not UTF-8 counts as one.
 std::size_t code_points(std::string_view text);
 
+// The columns `text` takes in a fixed-width font: East Asian wide and
+// full-width code points (Hangul among them) count two, others one.
+std::size_t display_width(std::string_view text);
+
 // `text` in lower case by the simple case mapping of each code point.
 std::string lower_case(std::string_view text);
 

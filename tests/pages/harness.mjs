@@ -25,6 +25,9 @@ const DIALOG_OPERATIONS = new Set([
   'upload_excel',
   'export_excel',
   'import_earlier_exam',
+  'export_print_workbook',
+  'export_ics_dialog',
+  'save_pdf_dialog',
 ]);
 const CHANNEL_DOUBLE = readFileSync(new URL('./channel_double.js', import.meta.url), 'utf8');
 

@@ -10,7 +10,7 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -115,7 +115,7 @@ test('builds a project from nothing, saves it and opens it again unchanged', STE
     await click(page, '[data-intent="addDay"]');
     const periods = (date) => page.locator(`.day[data-date="${date}"] tbody tr[data-period]`);
     assert.deepEqual(
-      await page.locator('#setup-timetable tr[data-period] input').evaluateAll((fields) => fields.map((f) => f.value)),
+      await page.locator('#setup-timetable tr[data-period] .grid__name input').evaluateAll((fields) => fields.map((f) => f.value)),
       ['1교시', '2교시', '1교시'],
     );
     const subjects = [
@@ -1306,5 +1306,81 @@ test('exam week: an earlier exam carried after review, the year beside this exam
     const next = await yearRow(first.name);
     assert.deepEqual(next.slice(1, 3), ['0회 / 0', row[3]]);
     await page.screenshot({ path: join(artifacts, 'next_exam.png') });
+  });
+});
+
+test('exam details and period times in the set-up; 인쇄 with its settings; the publishing buttons', STEP, async () => {
+  await withApp({ workingCopy: SAMPLE }, async ({ page, bridge, dir }) => {
+    await click(page, '[data-action="run"]');
+    await waitForStatus(page, '자동 배정을 마쳤습니다');
+    await click(page, '[data-tab="setup"]');
+    await setField(page, page.locator('[data-focus="exam:title"]'), ' 2026학년도 1학기 기말고사 ');
+    await setField(page, page.locator('[data-focus="exam:school"]'), '한빛고등학교');
+    assert.equal(await page.textContent('.title-bar__exam'), '2026학년도 1학기 기말고사 · 한빛고등학교');
+
+    // A period's times: the pair is marked until it makes a time span; a
+    // text that is no time stays out of the document.
+    const start = page.locator('[data-focus="start:p01"]');
+    const end = () => page.locator('[data-focus="end:p01"]');
+    const times = [
+      [start, '9:00', '시작과 끝 시각을 함께 입력하세요.'],
+      [end(), '08:30', '끝 시각이 시작 시각보다 늦어야 합니다.'],
+      [end(), '09:50', null],
+    ];
+    for (const [field, value, reason] of times) {
+      await setField(page, field, value);
+      assert.equal(await end().getAttribute('aria-invalid'), reason ? 'true' : null, value);
+      if (reason) assert.equal(await end().getAttribute('title'), reason);
+    }
+    await setField(page, start, '9시');
+    assert.equal(await start.getAttribute('title'), '시각을 HH:MM 형식으로 입력하세요 (예: 09:00). 비워 두면 시각 없이 인쇄합니다.');
+
+    // 인쇄: the slips without the teachers who have no duty, as a PDF. The
+    // command-line bridge has no window to print, and says so.
+    await page.keyboard.press('Control+KeyP');
+    await page.check('.print-dialog input[value="notices"]');
+    await page.uncheck('.print-dialog [data-setting="slipsWithoutDuties"]');
+    bridge.answer(join(dir, '안내.pdf'));
+    await page.locator('.print-dialog').getByRole('button', { name: 'PDF 저장…' }).click();
+    await waitForStatus(page, 'PDF 저장 실패: PDF는 프로그램 창에서만 만들 수 있습니다.');
+    assert.deepEqual(bridge.calls.at(-1), { name: 'save_pdf_dialog', args: ['notices', '2026학년도 1학기 기말고사 개인별 감독 안내.pdf'] });
+    assert.equal(await page.locator('#print-sheet > *').count(), 0);
+
+    bridge.answer(join(dir, '문서.json'));
+    await page.keyboard.press('Control+KeyS');
+    await waitForStatus(page, '문서를 저장했습니다');
+    const doc = saved(join(dir, '문서.json'));
+    assert.deepEqual(doc.exam, { title: '2026학년도 1학기 기말고사', school: '한빛고등학교' });
+    assert.deepEqual([doc.periods[0].start, doc.periods[0].end], ['09:00', '09:50']);
+    assert.deepEqual(doc.config.printing, { slipsWithoutDuties: false, roomSheetPerDay: false });
+
+    bridge.answer(join(dir, '인쇄용.xlsx'));
+    await click(page, '[data-action="printWorkbook"]');
+    await waitForStatus(page, `인쇄용 엑셀을 저장했습니다: ${join(dir, '인쇄용.xlsx')}`);
+    const calendars = join(dir, '일정');
+    mkdirSync(calendars);
+    bridge.answer(calendars);
+    await click(page, '[data-action="calendars"]');
+    await waitForStatus(page, '교사 ');
+    assert.match(await status(page), new RegExp(`^교사 \\d+명의 일정 파일을 저장했습니다: ${calendars}$`));
+    assert.ok(readdirSync(calendars).length > 0);
+  });
+});
+
+test('the timetable printout cuts the periods between days, a day only when it alone is too wide', STEP, async () => {
+  await withApp({}, async ({ page }) => {
+    const cases = [
+      { label: 'a school week fits', days: [4, 4, 4, 4, 4], groups: [[4, 4, 4, 4, 4]] },
+      { label: 'the sixth day starts a page', days: [4, 4, 4, 4, 4, 4], groups: [[4, 4, 4, 4, 4], [4]] },
+      { label: 'days kept whole', days: [8, 8, 8], groups: [[8, 8], [8]] },
+      { label: 'a day wider than a page', days: [25, 3], groups: [[20], [5, 3]] },
+      { label: 'no periods', days: [], groups: [] },
+    ];
+    const got = await page.evaluate(async (cases) => {
+      const { columnGroups } = await import('./print/timetable_sheet.js');
+      const days = (sizes) => sizes.map((n, d) => ({ date: `d${d}`, periods: Array.from({ length: n }, (_, i) => ({ id: `${d}-${i}` })) }));
+      return cases.map(({ days: sizes }) => columnGroups(days(sizes)).map((group) => group.map((piece) => piece.periods.length)));
+    }, cases);
+    for (const [i, { label, groups }] of cases.entries()) assert.deepEqual(got[i], groups, label);
   });
 });

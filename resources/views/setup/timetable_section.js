@@ -2,6 +2,8 @@
 // grade has in each period: a subject, "수업" (ordinary classes) or nothing.
 
 import { box, button, el, input, select } from '../../dom.js';
+import { showInvalid } from '../../fields.js';
+import { periodTimesProblem } from '../../rules/clock.js';
 import { helpButton } from '../help_dialog.js';
 import { examDays, gradeKeys, listOf, mapOf } from '../../document_model.js';
 import { periodNumber, sortedPeriods } from '../../rules/periods.js';
@@ -46,7 +48,7 @@ function periodRow(period, place, grades, choices, classSubjects) {
     focus: `period-name:${period.id}`,
   });
   name.setAttribute('aria-label', '교시 이름');
-  row.append(box('td', 'grid__name', name));
+  row.append(box('td', 'grid__name', name), timesCell(period));
   const subjects = mapOf(classSubjects, period.id);
   for (const grade of grades) {
     const current = subjects[grade] ? String(subjects[grade]) : '';
@@ -61,6 +63,19 @@ function periodRow(period, place, grades, choices, classSubjects) {
   remove.setAttribute('aria-label', '교시 삭제');
   row.append(box('td', 'grid__actions', remove));
   return row;
+}
+
+// The period's start and end, marked when they do not make a time span.
+function timesCell(period) {
+  const [start, end] = ['start', 'end'].map((key) => {
+    const field = input('text', String(period[key] ?? ''), { edit: 'periodTime', id: period.id, key, check: 'clock', focus: `${key}:${period.id}` }, 'field field--clock');
+    field.placeholder = key === 'start' ? '09:00' : '09:50';
+    field.setAttribute('aria-label', key === 'start' ? '시작 시각' : '끝 시각');
+    return field;
+  });
+  const problem = periodTimesProblem(period);
+  if (problem) showInvalid(end, problem);
+  return box('td', 'grid__times', start, el('span', 'grid__times-dash', '~'), end);
 }
 
 function dayBlock(doc, date, periods, grades, choices) {
@@ -81,11 +96,11 @@ function dayBlock(doc, date, periods, grades, choices) {
   );
   const table = el('table', 'grid grid--compact');
   const head = table.createTHead().insertRow();
-  for (const text of ['순서', '교시', ...grades.map((g) => `${g}학년`), '']) head.append(el('th', '', text));
+  for (const text of ['순서', '교시', '시간', ...grades.map((g) => `${g}학년`), '']) head.append(el('th', '', text));
   const body = table.createTBody();
   const classSubjects = mapOf(doc, 'classSubjects');
   for (const [index, period] of periods.entries()) body.append(periodRow(period, index + 1, grades, choices, classSubjects));
-  if (periods.length === 0) body.append(emptyRow('교시를 추가하세요.', grades.length + 3));
+  if (periods.length === 0) body.append(emptyRow('교시를 추가하세요.', grades.length + 4));
   block.append(table);
   return block;
 }
