@@ -1343,7 +1343,7 @@ test('exam details and period times in the set-up; 인쇄 with its settings; the
     bridge.answer(join(dir, '안내.pdf'));
     await page.locator('.print-dialog').getByRole('button', { name: 'PDF 저장…' }).click();
     await waitForStatus(page, 'PDF 저장 실패: PDF는 프로그램 창에서만 만들 수 있습니다.');
-    assert.deepEqual(bridge.calls.at(-1), { name: 'save_pdf_dialog', args: ['notices', '2026학년도 1학기 기말고사 개인별 감독 안내.pdf'] });
+    assert.deepEqual(bridge.calls.findLast((c) => c.name === 'save_pdf_dialog'), { name: 'save_pdf_dialog', args: ['notices', '2026학년도 1학기 기말고사 개인별 감독 안내.pdf'] });
     assert.equal(await page.locator('#print-sheet > *').count(), 0);
 
     bridge.answer(join(dir, '문서.json'));
