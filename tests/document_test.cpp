@@ -221,6 +221,26 @@ TEST(ReadingRules, IntegerReading) {
   EXPECT_EQ(read_int(rules, "maxDailyDiff", 99), 99);
 }
 
+// A message quotes at most QUOTED_CHARACTERS characters of the value, cut
+// between characters, whatever the document holds.
+TEST(ReadingRules, ErrorsQuoteValuesShort) {
+  const auto message = [](auto&& read) {
+    try {
+      read();
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  const std::string long_text(100'000, 'x');
+  EXPECT_EQ(message([&] { read_int(json("가" + long_text)); }),
+            "정수로 읽을 수 없는 값입니다: \"가" + std::string(38, 'x') + "…");
+  EXPECT_EQ(message([&] { key_text(json::array({long_text})); }),
+            "문서 형식 오류: 텍스트로 비교할 수 없는 값입니다: [\"" + std::string(38, 'x') + "…");
+  EXPECT_EQ(quoted_value(json("가나")), "\"가나\"");
+  EXPECT_EQ(quoted_value(json(std::string(38, 'x'))), "\"" + std::string(38, 'x') + "\"");
+}
+
 TEST(ReadingRules, KeyTextAndMembers) {
   EXPECT_EQ(key_text(2), "2");
   EXPECT_EQ(key_text("2-3"), "2-3");

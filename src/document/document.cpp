@@ -54,7 +54,7 @@ const json& member_of_type(const json& record, std::string_view key, json::value
 }
 
 [[noreturn]] void fail_int(const json& value) {
-  throw std::runtime_error("정수로 읽을 수 없는 값입니다: " + value.dump(-1, ' ', false, json::error_handler_t::replace));
+  throw std::runtime_error("정수로 읽을 수 없는 값입니다: " + quoted_value(value));
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -366,8 +366,22 @@ std::optional<std::string> key_text(const json& value) {
     case json::value_t::number_unsigned:
       return value.dump();
     default:
-      throw std::runtime_error("문서 형식 오류: 텍스트로 비교할 수 없는 값입니다: " + value.dump());
+      throw std::runtime_error("문서 형식 오류: 텍스트로 비교할 수 없는 값입니다: " + quoted_value(value));
   }
+}
+
+std::string quoted_value(const json& value) {
+  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // The replaced dump is valid UTF-8: count the bytes that begin a character.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == QUOTED_CHARACTERS) {
+      text.resize(i);
+      return text + "…";
+    }
+  }
+  return text;
 }
 
 const std::string* find_text(const json& record, std::string_view key) {
