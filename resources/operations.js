@@ -28,6 +28,9 @@ export function outcome(reply, what, done) {
   return ok(done(reply));
 }
 
+// `status` followed by what the reply adds for the user to note, if anything.
+const noting = (status, note) => (note ? { text: `${status.text} ${note}`, tone: 'info' } : status);
+
 // The status of a reply of run_algorithm (or of one with its keys).
 export function describeRun(reply) {
   if (reply.success) {
@@ -47,7 +50,7 @@ export async function saveDocument(store, { as = false } = {}) {
   const name = store.fileName.endsWith('.json') ? store.fileName : proposedFileName();
   const reply = await call(as ? 'save_document_as' : 'save_document', store.doc, name);
   if (reply.success) store.markSaved(baseName(reply.path));
-  return outcome(reply, '저장', ({ path }) => `문서를 저장했습니다: ${path}`);
+  return noting(outcome(reply, '저장', ({ path }) => `문서를 저장했습니다: ${path}`), reply.notice);
 }
 
 // Opens a document file; the program refuses a file that holds no project
@@ -55,8 +58,7 @@ export async function saveDocument(store, { as = false } = {}) {
 export async function openDocument(store) {
   const reply = await call('open_document');
   if (reply.success) store.load(reply.data, baseName(reply.path));
-  const status = outcome(reply, '열기', () => '문서를 불러왔습니다.');
-  return reply.warning ? { text: `${status.text} ${reply.warning}`, tone: 'info' } : status;
+  return noting(outcome(reply, '열기', () => '문서를 불러왔습니다.'), reply.warning);
 }
 
 // The file name of the document the program started with: that of the file

@@ -75,6 +75,22 @@ TEST_F(ApiTest, SaveWritesChosenFileThenWorkingCopy) {
   EXPECT_EQ(read_file("timetable_data.json"), to_document_text(DOCUMENT));
 }
 
+#ifndef _WIN32
+// Saving splits a hard link; the reply says so, for the page to show.
+TEST_F(ApiTest, SaveOverAHardLinkCarriesTheNotice) {
+  write_file_atomically("a.json", "{}");
+  fs::create_hard_link("a.json", "b.json");
+  host.answers.push_back({path("a.json")});
+  json reply = api.call("save_data_dialog", {DOCUMENT, "a.json"});
+  EXPECT_EQ(reply["success"], true);
+  EXPECT_NE(reply.value("notice", "").find("하드 링크"), std::string::npos) << reply.dump();
+  EXPECT_EQ(read_file("b.json"), "{}");
+
+  host.answers.push_back({path("a.json")});
+  EXPECT_FALSE(api.call("save_data_dialog", {DOCUMENT, "a.json"}).contains("notice"));
+}
+#endif
+
 TEST_F(ApiTest, FailedSaveReportsAndKeepsWorkingCopy) {
   host.answers.push_back({path("missing/a.json")});
   json reply = api.call("save_data_dialog", {DOCUMENT, "a.json"});

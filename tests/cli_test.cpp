@@ -192,6 +192,15 @@ TEST_F(CliTest, AssignWritesDocumentAndWorkbookThenValidates) {
   EXPECT_EQ(run("validate changed.json").status, 1);
 }
 
+TEST_F(CliTest, SaveOverAHardLinkTellsOnStandardError) {
+  write_file_atomically(file("done.json"), "{}");
+  fs::create_hard_link(file("done.json"), file("other.json"));
+  Outcome assigned = run("assign '" + EXAMPLE + "' --seed 3 --out done.json");
+  ASSERT_EQ(assigned.status, 0) << assigned.err;
+  EXPECT_NE(assigned.err.find("하드 링크"), std::string::npos) << assigned.err;
+  EXPECT_EQ(read_file(file("other.json")), "{}");
+}
+
 TEST_F(CliTest, CapacityShortageExitsWithOne) {
   write_file_atomically(file("short.json"), R"({"config": {"grades": [1], "classes": {"1": 3}},
     "teachers": [{"id": "t1", "name": "김민수", "isMain": true, "isSub": true}],

@@ -139,6 +139,30 @@ TEST(ParseDocument, RejectsBadInputWithKoreanMessageNamingThePlace) {
   EXPECT_NO_THROW(parse_document(std::string(MAX_DEPTH, '[') + std::string(MAX_DEPTH, ']')));
 }
 
+// Maps around the size from which they keep an index, and lists and maps
+// nested in their members, read back whole and find every key.
+TEST(ParseDocument, MapsOfEverySizeFindEveryKey) {
+  for (int size : {0, 1, 7, 8, 9, 16, 17, 100}) {
+    SCOPED_TRACE(size);
+    std::string text = "{";
+    for (int i = 0; i < size; ++i) {
+      if (i > 0) text += ",";
+      text += "\"k" + std::to_string(i) + "\":";
+      text += i % 3 == 0 ? R"([{"a": 1, "b": [{"c": 2}, {"d": {}}]}, []])" : std::to_string(i);
+    }
+    text += size > 1 ? R"(,"k1":"last"})" : "}";
+    const json read = parse_document(text);
+    EXPECT_EQ(read, json::parse(text));
+    EXPECT_EQ(read.size(), static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+      const json& member = read.at("k" + std::to_string(i));
+      if (i == 1) EXPECT_EQ(member, "last");
+      else if (i % 3 == 0) EXPECT_EQ(member[0]["b"][1]["d"], json::object());
+      else EXPECT_EQ(member, i);
+    }
+  }
+}
+
 TEST(ParseDocument, RepeatedKeyKeepsFirstPlaceAndLastValue) {
   const json document = parse_document(R"({"a": 1, "b": 2, "a": 3})");
   EXPECT_EQ(to_document_text(document), "{\n  \"a\": 3,\n  \"b\": 2\n}");
@@ -219,6 +243,26 @@ TEST(ReadingRules, IntegerReading) {
   const json rules = json::parse(R"({"maxConsecutive": "3"})");
   EXPECT_EQ(read_int(rules, "maxConsecutive", 99), 3);
   EXPECT_EQ(read_int(rules, "maxDailyDiff", 99), 99);
+}
+
+// A message quotes at most QUOTED_CHARACTERS characters of the value, cut
+// between characters, whatever the document holds.
+TEST(ReadingRules, ErrorsQuoteValuesShort) {
+  const auto message = [](auto&& read) {
+    try {
+      read();
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  const std::string long_text(100'000, 'x');
+  EXPECT_EQ(message([&] { read_int(json("가" + long_text)); }),
+            "정수로 읽을 수 없는 값입니다: \"가" + std::string(38, 'x') + "…");
+  EXPECT_EQ(message([&] { key_text(json::array({long_text})); }),
+            "문서 형식 오류: 텍스트로 비교할 수 없는 값입니다: [\"" + std::string(38, 'x') + "…");
+  EXPECT_EQ(quoted_value(json("가나")), "\"가나\"");
+  EXPECT_EQ(quoted_value(json(std::string(38, 'x'))), "\"" + std::string(38, 'x') + "\"");
 }
 
 TEST(ReadingRules, KeyTextAndMembers) {

@@ -1,6 +1,6 @@
 // The period order and the day headings, copies of the program's rules:
-// period_num and sort_periods of src/labels/labels.h, and the day heading of
-// the result workbook (src/excel/result_workbook.cpp).
+// period_num and periods_in_order of src/document/periods.h, and the day
+// heading of the result workbook (src/excel/result_workbook.cpp).
 
 import { isMap, listOf } from '../document_model.js';
 

@@ -256,8 +256,8 @@ std::vector<std::string_view> Api::operation_names() {
   return names;
 }
 
-void Api::write_json(const fs::path& path, const json& data) const {
-  write_file_atomically(path, to_document_text(data));
+std::string Api::write_json(const fs::path& path, const json& data) const {
+  return write_file_atomically(path, to_document_text(data));
 }
 
 json Api::save_data_dialog(const json& data, const std::string& default_filename) {
@@ -317,10 +317,12 @@ void Api::forget_document_path() { host_.set_setting(DOCUMENT_PATH, ""); }
 
 json Api::write_document(const std::string& path, const json& data, bool keep_path) {
   data_ = data;
-  write_json(path_from_utf8(path), data_);
+  const std::string notice = write_json(path_from_utf8(path), data_);
   if (keep_path) keep_document_path(path);
   if (working_copy_) write_json(*working_copy_, data_);
-  return success_reply("path", path);
+  json reply = success_reply("path", path);
+  if (!notice.empty()) reply["notice"] = notice;
+  return reply;
 }
 
 void Api::keep_document_path(const std::string& path) {

@@ -190,10 +190,12 @@ class Api {
   json next_exam(const json& app_data);
 
  private:
-  void write_json(const std::filesystem::path& path, const json& data) const;
+  // Returns write_file_atomically's notice, empty when there is none.
+  std::string write_json(const std::filesystem::path& path, const json& data) const;
   // Makes `data` the current document and writes it to `path`, then to the
   // working copy; keeps `path` as the document's file when `keep_path`.
-  // Returns the success reply.
+  // Returns the success reply, with the save's notice under "notice" when it
+  // has one.
   json write_document(const std::string& path, const json& data, bool keep_path);
   void keep_document_path(const std::string& path);
 

@@ -120,6 +120,8 @@ struct Session {
     if (file != nullptr) host.answers.push_back({*file});
     Api::Reply reply = api.answer(op, args);
     out << to_document_text(reply.value) << '\n';
+    // A notice about the written file is for the user, beside the reply.
+    if (const std::string* notice = find_text(reply.value, "notice")) std::cerr << *notice << '\n';
     if (reply.failed) return std::nullopt;
     return std::move(reply.value);
   }

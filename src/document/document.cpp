@@ -54,7 +54,7 @@ const json& member_of_type(const json& record, std::string_view key, json::value
 }
 
 [[noreturn]] void fail_int(const json& value) {
-  throw std::runtime_error("정수로 읽을 수 없는 값입니다: " + value.dump(-1, ' ', false, json::error_handler_t::replace));
+  throw std::runtime_error("정수로 읽을 수 없는 값입니다: " + quoted_value(value));
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -188,6 +188,11 @@ std::string place_of(std::string_view text, std::size_t offset) {
 // builder does, but refuses nesting deeper than MAX_DEPTH as it goes and
 // keeps where the text broke. The parser's own depth callback would cost a
 // scan of the open container at every closing brace.
+//
+// A map's members wait on a stack until the map ends, and the map is made
+// then, at its final size: its storage is allocated once and its index built
+// once, where adding member by member would move them and rebuild the index
+// again and again as the map grows. Lists take their members as they come.
 class DocumentBuilder final : public nlohmann::json_sax<json> {
  public:
   explicit DocumentBuilder(json& root) : root_(root) {}
@@ -202,11 +207,27 @@ class DocumentBuilder final : public nlohmann::json_sax<json> {
 
   bool start_object(std::size_t) override { return open(json::value_t::object); }
   bool start_array(std::size_t) override { return open(json::value_t::array); }
-  bool end_object() override { return close(); }
-  bool end_array() override { return close(); }
+  bool end_object() override {
+    const std::size_t first = open_.back().first_member;
+    open_.pop_back();  // a map waits on `members_`
+    json made(json::value_t::object);
+    auto& members = made.get_ref<json::object_t&>();
+    members.reserve(members_.size() - first);
+    for (auto member = members_.begin() + static_cast<std::ptrdiff_t>(first); member != members_.end(); ++member) {
+      // A key met twice keeps its first place and takes the last value.
+      auto [at, added] = members.emplace(std::move(member->first), std::move(member->second));
+      if (!added) at->second = std::move(member->second);
+    }
+    members_.resize(first);
+    return put(std::move(made));
+  }
+  bool end_array() override {
+    json made = std::move(open_.back().list);
+    open_.pop_back();
+    return put(std::move(made));
+  }
   bool key(string_t& key) override {
-    // A key met twice keeps its first place and takes the last value.
-    member_ = &(*open_.back())[key];
+    members_.emplace_back(std::move(key), nullptr);
     return true;
   }
 
@@ -231,42 +252,38 @@ class DocumentBuilder final : public nlohmann::json_sax<json> {
   }
 
  private:
-  template <class Value>
-  bool put(Value&& value) {
-    place_value(json(std::forward<Value>(value)));
-    return true;
-  }
+  // A container not yet closed: a list, filled as its members come, or a
+  // map (a null `list`), whose members begin at `first_member` of `members_`.
+  // The list is held here, not in its parent, since a parent map's members
+  // move as the stack grows.
+  struct Open {
+    json list;
+    std::size_t first_member;
+  };
 
-  json* place_value(json&& value) {
+  // Places `value` in the innermost open container, or as the root.
+  bool put(json&& value) {
     if (open_.empty()) {
       root_ = std::move(value);
-      return &root_;
+    } else if (open_.back().list.is_array()) {
+      open_.back().list.push_back(std::move(value));
+    } else {
+      members_.back().second = std::move(value);
     }
-    json& parent = *open_.back();
-    if (parent.is_array()) {
-      parent.push_back(std::move(value));
-      return &parent.back();
-    }
-    *member_ = std::move(value);
-    return member_;
+    return true;
   }
 
   bool open(json::value_t type) {
     if (open_.size() >= static_cast<std::size_t>(MAX_DEPTH)) {
       throw std::runtime_error("문서가 너무 깊게 중첩되어 있습니다 (최대 " + std::to_string(MAX_DEPTH) + "단계).");
     }
-    open_.push_back(place_value(json(type)));
-    return true;
-  }
-
-  bool close() {
-    open_.pop_back();
+    open_.push_back({type == json::value_t::array ? json(type) : json(), members_.size()});
     return true;
   }
 
   json& root_;
-  std::vector<json*> open_;  // the containers not yet closed, innermost last
-  json* member_ = nullptr;   // the map member whose key was read last
+  std::vector<Open> open_;  // innermost last
+  std::vector<std::pair<std::string, json>> members_;  // members of the open maps, in order
   std::size_t error_offset_ = 0;
   bool number_overflow_ = false;
 };
@@ -366,8 +383,22 @@ std::optional<std::string> key_text(const json& value) {
     case json::value_t::number_unsigned:
       return value.dump();
     default:
-      throw std::runtime_error("문서 형식 오류: 텍스트로 비교할 수 없는 값입니다: " + value.dump());
+      throw std::runtime_error("문서 형식 오류: 텍스트로 비교할 수 없는 값입니다: " + quoted_value(value));
   }
+}
+
+std::string quoted_value(const json& value) {
+  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // The replaced dump is valid UTF-8: count the bytes that begin a character.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == QUOTED_CHARACTERS) {
+      text.resize(i);
+      return text + "…";
+    }
+  }
+  return text;
 }
 
 const std::string* find_text(const json& record, std::string_view key) {

@@ -2,6 +2,7 @@
 // reading rules that every reader of it applies, and its text form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,12 @@ std::optional<std::string> key_text(const json& value);
 // The member `key` of `record` when it is text, nullptr otherwise (absent,
 // null, a number...). Never fails: a value that is no text equals no text.
 const std::string* find_text(const json& record, std::string_view key);
+
+// How an error message quotes a value from the document: its compact JSON
+// text (invalid UTF-8 replaced), cut after QUOTED_CHARACTERS characters with
+// "…", so that a message stays readable whatever the document holds.
+inline constexpr std::size_t QUOTED_CHARACTERS = 40;
+std::string quoted_value(const json& value);
 
 // maxConsecutive and maxDailyDiff are off at this value and above.
 inline constexpr std::int64_t FAIRNESS_OFF = 99;

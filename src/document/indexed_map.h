@@ -3,6 +3,7 @@
 // reading a map of n keys costs O(n) instead of O(n^2).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -162,6 +163,15 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
     return begin() + offset;
   }
 
+  // Makes room for `count` pairs in all, so that filling a map of known size
+  // allocates once and indexes each key once.
+  void reserve(size_type count) {
+    Container::reserve(count);
+    if (count >= INDEX_FROM && (!slots_ || count * 2 > slots_->size())) {
+      rebuild_index(count);
+    }
+  }
+
   void clear() noexcept {
     Container::clear();
     slots_.reset();
@@ -199,7 +209,7 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
   // Indexes the pair just appended, growing the table to keep it at most
   // half full so that probes stay short.
   void note_appended() {
-    if (size() < INDEX_FROM) return;
+    if (!slots_ && size() < INDEX_FROM) return;
     if (!slots_ || size() * 2 > slots_->size()) {
       rebuild_index();
       return;
@@ -207,11 +217,13 @@ class indexed_map : private std::vector<std::pair<const Key, T>, Allocator> {
     place(size() - 1);
   }
 
-  void rebuild_index() {
+  // Rebuilds the table with room for `room` keys (at least the present ones).
+  void rebuild_index(std::size_t room = 0) {
     slots_.reset();
-    if (size() < INDEX_FROM) return;
+    room = std::max(room, size());
+    if (room < INDEX_FROM) return;
     std::size_t capacity = 16;
-    while (capacity < size() * 4) capacity *= 2;
+    while (capacity < room * 4) capacity *= 2;
     slots_ = std::make_unique<Slots>(capacity, EMPTY);
     for (std::size_t i = 0; i < size(); ++i) place(i);
   }

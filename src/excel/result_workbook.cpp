@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "document/exam_details.h"
+#include "document/periods.h"
 #include "excel/area_order.h"
 #include "excel/result_sheets.h"
 #include "labels/labels.h"
@@ -175,20 +176,12 @@ std::string cell_entries(Area& area, const Period& period) {
 }  // namespace
 
 Columns period_columns(const json& app_data) {
-  // sort_periods refuses periods without a text date and name.
-  const json sorted = sort_periods(list_or_empty(app_data, "periods"));
   Columns columns;
-  const std::string* group_date = nullptr;
-  for (const json& period : sorted) {
-    const json* id = find(period, "id");
+  for (const OrderedPeriod& period : periods_in_order(list_or_empty(app_data, "periods"))) {
+    const json* id = find(*period.record, "id");
     if (id == nullptr) throw std::runtime_error("교시 정보에 id가 없습니다.");
-    const std::string* date = find_text(period, "date");
-    columns.periods.push_back(
-        {id->is_string() ? std::optional(id->get<std::string>()) : std::nullopt, *find_text(period, "name")});
-    if (group_date == nullptr || *group_date != *date) {
-      columns.groups.push_back({date_heading(*date), 0});
-      group_date = date;
-    }
+    columns.periods.push_back({id->is_string() ? std::optional(id->get<std::string>()) : std::nullopt, *period.name});
+    if (period.day == columns.groups.size()) columns.groups.push_back({date_heading(*period.date), 0});
     ++columns.groups.back().size;
   }
   return columns;

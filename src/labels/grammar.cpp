@@ -1,8 +1,6 @@
 #include "labels/labels.h"
 
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -93,51 +91,5 @@ std::string_view role_key(std::string_view label) {
 }
 
 std::string grade_of(std::string_view text) { return std::string(text.substr(0, skip_digits(text, 0))); }
-
-std::int64_t period_num(std::string_view name) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
-  const auto length = static_cast<int32_t>(name.size());
-  int32_t at = 0;
-  bool found = false;
-  std::int64_t value = 0;
-  while (at < length) {
-    UChar32 c;
-    U8_NEXT(bytes, at, length, c);
-    bool digit = c >= 0 && u_isdigit(c);
-    if (found && !digit) break;
-    if (!digit) continue;
-    found = true;
-    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
-    std::int64_t d = u_charDigitValue(c);
-    value = value > (MAX - d) / 10 ? MAX : value * 10 + d;
-  }
-  return found ? value : 99;
-}
-
-json sort_periods(const json& periods) {
-  if (!periods.is_array()) throw std::runtime_error("교시 목록(periods)이 목록이 아닙니다.");
-  struct Key {
-    const std::string* date;
-    std::int64_t number;
-    std::size_t index;
-  };
-  std::vector<Key> keys;
-  keys.reserve(periods.size());
-  for (std::size_t i = 0; i < periods.size(); ++i) {
-    const std::string* date = find_text(periods[i], "date");
-    const std::string* name = find_text(periods[i], "name");
-    if (date == nullptr || name == nullptr) {
-      throw std::runtime_error("교시 정보에 날짜(date)와 이름(name)이 있어야 합니다.");
-    }
-    keys.push_back({date, period_num(*name), i});
-  }
-  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    int by_date = a.date->compare(*b.date);
-    return by_date != 0 ? by_date < 0 : a.number < b.number;
-  });
-  json sorted = json::array();
-  for (const Key& key : keys) sorted.push_back(periods[key.index]);
-  return sorted;
-}
 
 }  // namespace gamdok

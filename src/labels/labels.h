@@ -1,6 +1,6 @@
 // Assignment labels: the grammar of the one text that records a duty
-// ("1-2(정)", "2학년(특수)(부)", "3학년(복2)"), period order, and the rule
-// check of one label of one teacher in one period.
+// ("1-2(정)", "2학년(특수)(부)", "3학년(복2)") and the rule check of one label
+// of one teacher in one period. Period order comes with it from the document.
 //
 // Wherever digits are spoken of, any Unicode decimal digit counts, with its
 // digit value. No function here fails on any text, invalid UTF-8 included.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/periods.h"  // period order, which labels name periods by
 
 namespace gamdok {
 
@@ -61,15 +62,6 @@ std::string_view role_key(std::string_view label);
 // The run of digits at the very start of `text`, unchanged; "" when `text`
 // does not begin with a digit. Never fails.
 std::string grade_of(std::string_view text);
-
-// The value of the first run of digits in a period name, 99 when there is
-// none. A run too large for 64 bits gives the largest 64-bit value.
-std::int64_t period_num(std::string_view name);
-
-// A copy of `periods` sorted by (date text, period_num of name); periods
-// that compare equal keep their list order. Throws std::runtime_error when a
-// record lacks a text `date` or `name`, or `periods` is no list.
-json sort_periods(const json& periods);
 
 // --- Label rule check -----------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "document/periods.h"
 #include "labels/labels.h"
 #include "scheduler/candidates.h"
 #include "scheduler/setting.h"
@@ -37,19 +38,16 @@ std::optional<Absence> read_absence(const json& record, const TeacherState& stat
 
 }  // namespace
 
-std::vector<Period> list_periods(const json& sorted_periods) {
-  std::vector<Period> periods;
+std::vector<Period> list_periods(const json& periods) {
+  std::vector<Period> listed;
   std::unordered_set<std::string_view> ids;
-  for (const json& record : sorted_periods) {
-    const std::string* id = find_text(record, "id");
-    const std::string* date = find_text(record, "date");
-    const std::string* name = find_text(record, "name");
-    if (id == nullptr) throw std::runtime_error("id가 없는 교시가 있습니다: " + *date + " " + *name);
+  for (const OrderedPeriod& period : periods_in_order(periods)) {
+    const std::string* id = find_text(*period.record, "id");
+    if (id == nullptr) throw std::runtime_error("id가 없는 교시가 있습니다: " + *period.date + " " + *period.name);
     if (!ids.insert(*id).second) throw std::runtime_error("교시 id '" + *id + "'이(가) 두 번 이상 쓰였습니다.");
-    std::size_t day = periods.empty() ? 0 : periods.back().day + (*periods.back().date != *date ? 1 : 0);
-    periods.push_back({periods.size(), day, id, date, name, period_num(*name)});
+    listed.push_back({listed.size(), period.day, id, period.date, period.name, period.number});
   }
-  return periods;
+  return listed;
 }
 
 std::vector<TeacherState> make_states(const json& teachers) {

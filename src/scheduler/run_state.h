@@ -78,9 +78,10 @@ struct TeacherState {
 // Absences of one period: (teacher index, absence).
 using PeriodAbsences = std::vector<std::pair<std::size_t, Absence>>;
 
-// The periods of `sorted_periods` (already in period order). Throws
-// std::runtime_error for a period without a text id or with an id used twice.
-std::vector<Period> list_periods(const json& sorted_periods);
+// The periods of the list `periods` in period order, pointing into it.
+// Throws std::runtime_error as periods_in_order does, and for a period
+// without a text id or with an id used twice.
+std::vector<Period> list_periods(const json& periods);
 
 // One state per roster entry, in roster order. Throws std::runtime_error for
 // a teacher without a text id or with an id used twice: ids key the

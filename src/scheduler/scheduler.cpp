@@ -137,7 +137,6 @@ class AssignmentRun {
   std::mt19937_64 random_;
   Scoring scoring_{};
   std::vector<TeacherState> states_;
-  json sorted_periods_;
   std::vector<Period> periods_;
   std::vector<PeriodAbsences> absences_;
   DailyLow daily_low_;
@@ -161,8 +160,7 @@ json AssignmentRun::execute(std::optional<std::uint64_t> seed) {
 
   stage_ = "교사 상태 준비";
   states_ = scheduler::make_states(teachers);
-  sorted_periods_ = sort_periods(periods);
-  periods_ = scheduler::list_periods(sorted_periods_);
+  periods_ = scheduler::list_periods(periods);
   absences_ = scheduler::read_absences(states_, periods_);
 
   stage_ = "감독 자리 계획";

@@ -45,7 +45,7 @@ std::int64_t room_count(const json& config, std::string_view key, const std::str
     return std::max<std::int64_t>(0, value->get<std::int64_t>());
   }
   throw std::runtime_error("설정 '" + std::string(key) + "'의 " + grade +
-                           "학년 값이 정수가 아닙니다: " + value->dump(-1, ' ', false, json::error_handler_t::replace));
+                           "학년 값이 정수가 아닙니다: " + quoted_value(*value));
 }
 
 std::int64_t twice_if(bool pairs, std::int64_t count) { return pairs ? add_count(count, count) : count; }

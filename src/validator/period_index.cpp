@@ -2,25 +2,21 @@
 
 #include <stdexcept>
 
-#include "labels/labels.h"
+#include "document/periods.h"
 
 namespace gamdok::validator {
 
-PeriodIndex::PeriodIndex(const json& periods) : sorted_(sort_periods(periods)) {
-  std::unordered_map<std::string_view, std::size_t> day_by_date;
-  for (const json& record : sorted_) {
-    const json* id = find(record, "id");
+PeriodIndex::PeriodIndex(const json& periods) {
+  for (const OrderedPeriod& period : periods_in_order(periods)) {
+    const json* id = find(*period.record, "id");
     if (id == nullptr || id->is_null()) throw std::runtime_error("id가 없는 교시가 있습니다.");
-    const std::string_view date = *find_text(record, "date");
-    const std::string_view name = *find_text(record, "name");
-    if (days_.empty() || days_.back() != date) {
-      day_by_date.emplace(date, days_.size());
-      days_.push_back(date);
-    }
+    if (period.day == days_.size()) days_.push_back(*period.date);
     const std::string* text_id = id->is_string() ? &id->get_ref<const std::string&>() : nullptr;
-    periods_.push_back({text_id, date, name, period_num(name), days_.size() - 1});
+    periods_.push_back({text_id, *period.date, *period.name, period.number, period.day});
     if (text_id != nullptr) positions_[*text_id].push_back(periods_.size() - 1);
   }
+  std::unordered_map<std::string_view, std::size_t> day_by_date;
+  for (const Period& period : periods_) day_by_date.emplace(period.date, period.day);
   for (const json& record : periods) {
     if (const std::string* id = find_text(record, "id")) {
       first_day_.emplace(*id, day_by_date.at(*find_text(record, "date")));

@@ -27,8 +27,8 @@ struct Period {
 class PeriodIndex {
  public:
   // Refers to `periods`, which must outlive the index. Throws
-  // std::runtime_error when a period lacks `id` (null counts as lacking), or
-  // lacks a text `date` or `name`.
+  // std::runtime_error as periods_in_order does, and when a period lacks `id`
+  // (null counts as lacking).
   explicit PeriodIndex(const json& periods);
   PeriodIndex(const PeriodIndex&) = delete;
   PeriodIndex& operator=(const PeriodIndex&) = delete;
@@ -49,7 +49,6 @@ class PeriodIndex {
   std::optional<std::size_t> day_of(std::string_view id) const;
 
  private:
-  json sorted_;
   std::vector<Period> periods_;
   std::vector<std::string_view> days_;
   std::unordered_map<std::string_view, std::vector<std::size_t>> positions_;

@@ -47,8 +47,7 @@ std::vector<RosterTeacher> read_roster(const json& teachers, const json& assignm
 std::optional<std::string_view> present_label(const json& value) {
   if (const std::string* label = duty_label(value)) return *label;
   if (is_set(&value) && !value.is_string()) {
-    throw std::runtime_error("배정 라벨이 텍스트가 아닙니다: " +
-                             value.dump(-1, ' ', false, json::error_handler_t::replace));
+    throw std::runtime_error("배정 라벨이 텍스트가 아닙니다: " + quoted_value(value));
   }
   return std::nullopt;
 }
@@ -58,7 +57,7 @@ std::int64_t read_setting(const json& record, std::string_view key, std::int64_t
     return read_int(record, key, fallback);
   } catch (const std::runtime_error&) {
     throw std::runtime_error("'" + std::string(key) + "' 값을 정수로 읽을 수 없습니다: " +
-                             find(record, key)->dump(-1, ' ', false, json::error_handler_t::replace));
+                             quoted_value(*find(record, key)));
   }
 }
 

@@ -10,7 +10,7 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { linkSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -322,6 +322,11 @@ test('builds a project from nothing, saves it and opens it again unchanged', STE
     assert.deepEqual([bridge.calls.at(-1).name, bridge.calls.at(-1).args[1]], ['save_document_as', 'project.json']);
     assert.equal(readFileSync(second, 'utf8'), savedText);
     assert.equal(await page.textContent('.title-bar__document'), 'again.json');
+
+    // A save that detaches the file from another name of it says so.
+    linkSync(second, join(dir, 'again-link.json'));
+    await page.keyboard.press('Control+KeyS');
+    await waitForStatus(page, `문서를 저장했습니다: ${second} 이 파일은 다른 이름(하드 링크)으로도`);
 
     // Closing with unsaved changes asks; saving first and then cancelling
     // the save dialog stays, and only giving the changes up closes. A new
