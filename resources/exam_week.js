@@ -45,7 +45,7 @@ export class ExamWeek {
   async publish() {
     const reply = await call('mark_published', this.#store.doc);
     if (!reply.success) return failed('배포 표시', reply);
-    this.#store.update({ published: reply.published }, 'edit');
+    this.#store.update({ published: reply.published }, 'published');
     return ok(`지금 배정을 배포한 배정으로 기록했습니다 (${reply.published.at}).`);
   }
 

@@ -4,7 +4,9 @@
 // { dirty, fileName }). The cause tells readers what kind of change it was:
 // "load" (another document), "edit" (the set-up or the roster),
 // "assignments" (a change of the result by hand), "pins" (a cell pinned or
-// freed), "run" (an automatic run's or an optimization's assignments), "validation" (a check's outcome) or "history" (an undo or a
+// freed), "run" (an automatic run's or an optimization's assignments),
+// "validation" (a check's outcome), "printing" (the print settings),
+// "published" (the plan recorded as handed out) or "history" (an undo or a
 // redo).
 // The document is never changed in place: an edit works on a copy that then
 // replaces it, so a reader may keep the document it was given.

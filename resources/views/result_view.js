@@ -61,6 +61,8 @@ export class ResultView {
   #window;
   // Teacher id → period id → why the cell fails the verification.
   #cellMarks = {};
+  // The name reveal() was last given, null once the document changes.
+  #revealed = null;
 
   constructor(root) {
     this.root = root;
@@ -112,12 +114,19 @@ export class ResultView {
     if (this.#mode !== 'teachers') this.#show('teachers');
     const teachers = listOf(this.#doc, 'teachers').filter(isMap);
     if (this.#window.bringIn(teachers.findIndex((teacher) => String(teacher.name ?? '') === name))) this.render(this.#doc);
+    this.#revealed = name;
+    this.#outlineRevealed()?.scrollIntoView({ block: 'center', inline: 'center' });
+  }
+
+  // Outlines the heading revealed last, if it is drawn; returns it.
+  #outlineRevealed() {
+    if (this.#revealed === null) return null;
+    const name = this.#revealed;
     const target = [...this.#table.querySelectorAll('tr[data-teacher] > th, th[data-named]')].find((cell) =>
       cell.dataset.named === name || (!cell.dataset.named && cell.textContent === name),
     );
-    if (!target) return;
-    target.scrollIntoView({ block: 'center', inline: 'center' });
-    target.classList.add('is-focused');
+    target?.classList.add('is-focused');
+    return target ?? null;
   }
 
   // Marks the cells that fail the verification (cell_marks.js).
@@ -141,9 +150,11 @@ export class ResultView {
   }
 
   render(doc) {
+    // The outline of a revealed heading lasts until the document changes;
+    // a redraw of the same document (new cell marks) keeps it.
+    if (doc !== this.#doc) this.#revealed = null;
     this.#doc = doc;
     this.#showNotice();
-    // The outline of a revealed heading lasts until the next render.
     for (const focused of this.#table.querySelectorAll('.is-focused')) focused.classList.remove('is-focused');
     if (this.root.dataset.mode !== this.#mode) {
       for (const choice of this.#modes.children) choice.setAttribute('aria-pressed', String(choice.dataset.mode === this.#mode));
@@ -166,6 +177,7 @@ export class ResultView {
       this.#mode === 'teachers' ? this.#teacherRows(doc, teachers, periods, dayStarts, marked) : this.#roomRows(doc, periods, dayStarts);
     const emptyRow = this.#mode === 'teachers' ? emptySeatRow(doc, periods, dayStarts) : null;
     this.#place(head(leading, days, marked, emptyRow), body);
+    this.#outlineRevealed();
   }
 
   // Puts the heading and the body in the table, each only if it is not

@@ -45,6 +45,8 @@ async function withApp(options, body) {
 }
 
 const status = (page) => page.textContent('#status');
+// The bridge's last call of `name`: background checks may come after it.
+const lastCall = (bridge, name) => bridge.calls.findLast((call) => call.name === name);
 async function waitForStatus(page, text) {
   try {
     await page.waitForFunction((text) => document.querySelector('#status').textContent.startsWith(text), text);
@@ -243,7 +245,7 @@ test('builds a project from nothing, saves it and opens it again unchanged', STE
     await click(page, '[data-action="save"]');
     await waitForStatus(page, '문서를 저장했습니다');
     assert.equal(await status(page), `문서를 저장했습니다: ${first}`);
-    assert.equal(bridge.calls.at(-1).args[1], `시험감독배정_${today()}.json`);
+    assert.equal(lastCall(bridge, 'save_document').args[1], `시험감독배정_${today()}.json`);
     assert.equal(await page.textContent('.title-bar__document'), 'project.json');
 
     const doc = saved(first);
@@ -319,7 +321,7 @@ test('builds a project from nothing, saves it and opens it again unchanged', STE
     bridge.answer(second);
     await page.keyboard.press('Control+Shift+KeyS');
     await waitForStatus(page, `문서를 저장했습니다: ${second}`);
-    assert.deepEqual([bridge.calls.at(-1).name, bridge.calls.at(-1).args[1]], ['save_document_as', 'project.json']);
+    assert.equal(lastCall(bridge, 'save_document_as').args[1], 'project.json');
     assert.equal(readFileSync(second, 'utf8'), savedText);
     assert.equal(await page.textContent('.title-bar__document'), 'again.json');
 
@@ -1348,7 +1350,7 @@ test('exam details and period times in the set-up; 인쇄 with its settings; the
     bridge.answer(join(dir, '안내.pdf'));
     await page.locator('.print-dialog').getByRole('button', { name: 'PDF 저장…' }).click();
     await waitForStatus(page, 'PDF 저장 실패: PDF는 프로그램 창에서만 만들 수 있습니다.');
-    assert.deepEqual(bridge.calls.findLast((c) => c.name === 'save_pdf_dialog'), { name: 'save_pdf_dialog', args: ['notices', '2026학년도 1학기 기말고사 개인별 감독 안내.pdf'] });
+    assert.deepEqual(lastCall(bridge, 'save_pdf_dialog'), { name: 'save_pdf_dialog', args: ['notices', '2026학년도 1학기 기말고사 개인별 감독 안내.pdf'] });
     assert.equal(await page.locator('#print-sheet > *').count(), 0);
 
     bridge.answer(join(dir, '문서.json'));
