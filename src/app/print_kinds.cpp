@@ -8,12 +8,13 @@
 namespace gamdok {
 namespace {
 
-// The teachers-by-periods grid is wide; the room sheets and the slips read
-// down the page.
+// The teachers-by-periods grid is wide; the room sheets and both kinds of
+// slips read down the page.
 const PrintKind PRINT_KINDS[] = {
     {"timetable", "감독 시간표", PaperOrientation::landscape},
     {"rooms", "고사실별 감독표", PaperOrientation::portrait},
     {"notices", "개인별 감독 안내", PaperOrientation::portrait},
+    {"changes", "변경 안내", PaperOrientation::portrait},
 };
 
 }  // namespace
