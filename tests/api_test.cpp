@@ -603,7 +603,7 @@ TEST_F(ApiTest, PrintingAsksTheHostOnA4PaperOfTheKind) {
 
   // An unknown kind asks nothing; a host that cannot print says so.
   EXPECT_EQ(api.call("save_pdf_dialog", {"poster", "a.pdf"}),
-            json({{"success", false}, {"error", "알 수 없는 인쇄 종류입니다: poster (timetable, rooms, notices 중 하나)"}}));
+            json({{"success", false}, {"error", "알 수 없는 인쇄 종류입니다: poster (timetable, rooms, notices, changes 중 하나)"}}));
   EXPECT_EQ(host.dialogs.size(), 2u);
   struct NoPrinter : FakeHost {
     bool print_page(PaperOrientation orientation) override { return Host::print_page(orientation); }

@@ -1,8 +1,10 @@
-"""Prints the three printouts of a school-sized plan with `gamdok --print-pdf`
+"""Prints the four printouts of a school-sized plan with `gamdok --print-pdf`
 and reads the PDFs back with poppler-utils: the paper, the timetable's page
 count, every teacher and every room, each slip's duties, the setting for
-teachers without duties, and the command's failures. The first page of each
-printout is rendered to a PNG in ARTIFACTS for a look.
+teachers without duties, the change slips of exactly the teachers whose
+duties changed since the published plan (as `gamdok-cli diff` finds them),
+and the command's failures. The first page of each printout is rendered to a
+PNG in ARTIFACTS for a look.
 
 Usage: print_views_test.py GAMDOK GAMDOK_CLI SOURCE_DIR ARTIFACTS
 """
@@ -46,6 +48,14 @@ def day_heading(date):
     return "%d월 %d일(%s)" % (day.month, day.day, WEEKDAYS[day.weekday()])
 
 
+def period_text(period):
+    return "%s %s %s~%s" % (day_heading(period["date"]), period["name"], period["start"], period["end"])
+
+
+def duty_text(label):
+    return "%s %s" % (area_of(label), role_of(label)) if label else "(없음)"
+
+
 def expected_rows(plan, teacher):
     """The rows of a teacher's slip: day, period, time, room and role."""
     labels = plan["assignments"].get(teacher["id"], {})
@@ -53,8 +63,7 @@ def expected_rows(plan, teacher):
     for period in sorted(plan["periods"], key=lambda p: (p["date"], p["name"])):
         label = labels.get(period["id"])
         if label:
-            rows.append("%s %s %s~%s %s %s" % (day_heading(period["date"]), period["name"], period["start"],
-                                                period["end"], area_of(label), role_of(label)))
+            rows.append("%s %s" % (period_text(period), duty_text(label)))
     return rows
 
 
@@ -92,9 +101,21 @@ def main(gamdok, cli, source, artifacts):
         names = [t["name"] for t in plan["teachers"]]
         areas = {area_of(label) for labels in plan["assignments"].values() for label in labels.values() if label}
 
+        # Since the plan was published, one duty went from one teacher to
+        # another who was free then.
+        changed = json.loads(json.dumps(plan))
+        changed["published"] = {"at": "2026-06-30T09:00:00Z", "assignments": plan["assignments"]}
+        giver, period_id, label = next((t, p, l) for t in plan["teachers"]
+                                       for p, l in plan["assignments"].get(t["id"], {}).items() if l)
+        taker = next(t for t in plan["teachers"] if not plan["assignments"].get(t["id"], {}).get(period_id))
+        del changed["assignments"][giver["id"]][period_id]
+        changed["assignments"].setdefault(taker["id"], {})[period_id] = label
+        (work / "changed.json").write_text(json.dumps(changed, ensure_ascii=False), encoding="utf-8")
+
         texts = {}
-        for kind, paper in [("timetable", A4_LANDSCAPE), ("rooms", A4_PORTRAIT), ("notices", A4_PORTRAIT)]:
-            done = print_pdf(kind, "plan.json", kind + ".pdf")
+        for kind, document, paper in [("timetable", "plan.json", A4_LANDSCAPE), ("rooms", "plan.json", A4_PORTRAIT),
+                                      ("notices", "plan.json", A4_PORTRAIT), ("changes", "changed.json", A4_PORTRAIT)]:
+            done = print_pdf(kind, document, kind + ".pdf")
             assert done.returncode == 0, done.stderr
             pages, size = info(str(work / (kind + ".pdf")))
             assert size == paper, (kind, size)
@@ -127,12 +148,32 @@ def main(gamdok, cli, source, artifacts):
         assert print_pdf("notices", "no_idle.json", "no_idle.pdf").returncode == 0
         assert list(slips(run("pdftotext", "-raw", "no_idle.pdf", "-", cwd=work))) == names[:-1]
 
+        # 변경 안내: a slip for each teacher the change record names, and no
+        # one else: the changed cells before → after, then the duties now.
+        diff = json.loads(run(cli, "diff", "plan.json", "changed.json", cwd=work))["changes"]["teachers"]
+        assert [t["teacher_id"] for t in diff] == sorted([giver["id"], taker["id"]], key=[t["id"] for t in plan["teachers"]].index), diff
+        periods = {p["id"]: p for p in plan["periods"]}
+        found = slips(texts["changes"])
+        assert list(found) == [t["name"] for t in diff], list(found)
+        for teacher in diff:
+            expected = ["%s %s → %s" % (period_text(periods[c["period_id"]]), duty_text(c["before"]),
+                                        duty_text(c["after"])) for c in teacher["cells"]]
+            now = expected_rows(changed, next(t for t in plan["teachers"] if t["id"] == teacher["teacher_id"]))
+            got = found[teacher["name"]]
+            assert got[:len(expected)] == expected, (teacher["name"], got, expected)
+            assert len(got) == len(expected) + len(now) and all(
+                g.startswith(e + " ") for g, e in zip(got[len(expected):], now)), (teacher["name"], got, now)
+
         # Failures: a Korean reason, exit 1, no file.
         failures = [
             (("poster", "plan.json", "x.pdf"), "알 수 없는 인쇄 종류입니다: poster"),
             (("timetable", "없는 문서.json", "x.pdf"), "없는 문서.json"),
             (("timetable", "plan.json", "없는 폴더/x.pdf"), "없는 폴더"),
+            (("changes", "plan.json", "x.pdf"), "배포한 배정이 없습니다. 먼저 인쇄하거나 내보내세요."),
+            (("changes", "unchanged.json", "x.pdf"), "배포 이후 바뀐 감독이 없습니다."),
         ]
+        unchanged = dict(plan, published=changed["published"])
+        (work / "unchanged.json").write_text(json.dumps(unchanged, ensure_ascii=False), encoding="utf-8")
         (work / "broken.json").write_text("{", encoding="utf-8")
         failures.append((("timetable", "broken.json", "x.pdf"), "JSON"))
         for args, reason in failures:

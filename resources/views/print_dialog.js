@@ -1,10 +1,11 @@
 // 인쇄: the choice of a printout, its settings, and whether to print it or
 // save it as a PDF. choose() settles with { action: "print" or "pdf", kind,
-// settings } or null when the dialog is closed without a choice.
+// settings } or null when the dialog is closed without a choice. A printout
+// with nothing to print is offered greyed out, with the reason under it.
 
 import { box, button, checkbox, el } from '../dom.js';
 import { printSettings } from '../print/print_data.js';
-import { PRINT_KINDS } from '../print/print_views.js';
+import { PRINT_KINDS, printMissing } from '../print/print_views.js';
 import { showModal } from './modal.js';
 
 // The settings as the dialog offers them, each under the kind it is about.
@@ -33,6 +34,11 @@ export class PrintDialog {
       choice.value = kind;
       choice.checked = index === 0;
       const row = box('div', 'print-dialog__kind', box('label', '', choice, ` ${name}`));
+      const missing = printMissing(kind, doc);
+      if (missing) {
+        choice.disabled = true;
+        row.append(el('p', 'print-dialog__missing', missing));
+      }
       const setting = SETTING_LABELS[kind];
       if (setting) {
         const [key, text] = setting;

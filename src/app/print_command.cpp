@@ -60,7 +60,7 @@ void draw(QWebEnginePage& page, std::string_view kind) {
 int print_pdf(const std::vector<std::string>& args, std::ostream& errors) {
   try {
     if (args.size() != 3) {
-      throw std::runtime_error("사용법: gamdok --print-pdf 종류 문서.json 출력.pdf (종류: timetable, rooms, notices)");
+      throw std::runtime_error("사용법: gamdok --print-pdf 종류 문서.json 출력.pdf (종류: " + print_kind_names() + ")");
     }
     const PrintKind& kind = print_kind(args[0]);
     // Standard error carries the command's own reason alone, not the

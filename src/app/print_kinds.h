@@ -3,6 +3,7 @@
 // the way each stands on the paper.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "app/host.h"
@@ -18,5 +19,8 @@ struct PrintKind {
 // The kind named `name`. Throws std::runtime_error (Korean, listing the
 // kinds) for any other name.
 const PrintKind& print_kind(std::string_view name);
+
+// The names of the kinds, "timetable, rooms, ...", for messages.
+std::string print_kind_names();
 
 }  // namespace gamdok

@@ -1226,6 +1226,17 @@ const samplePlan = (seed) =>
     .assignments;
 const dutyCount = (plan, id) => Object.keys(plan[id] ?? {}).length;
 
+// The 변경 안내 choice of the print dialog: whether it is offered, and if
+// not, why.
+async function changeSlipsOffer(page) {
+  await page.keyboard.press('Control+KeyP');
+  await page.waitForSelector('.print-dialog[open]');
+  const row = page.locator('.print-dialog__kind').filter({ has: page.locator('input[value="changes"]') });
+  const offer = { enabled: await row.locator('input').isEnabled(), missing: await row.locator('.print-dialog__missing').allTextContents() };
+  await page.locator('.print-dialog').getByRole('button', { name: '취소' }).click();
+  return offer;
+}
+
 test('exam week: a teacher absent after the plan is covered in one undoable step, and the change record lists the changed cells', STEP, async () => {
   const plan = samplePlan(1);
   const [absent, duties] = Object.entries(plan).find(([, cells]) => Object.keys(cells).length >= 2);
@@ -1237,6 +1248,7 @@ test('exam week: a teacher absent after the plan is covered in one undoable step
     await click(page, '[data-tab="result"]');
     const count = page.locator('[data-week="changes"]');
     await page.waitForFunction(() => document.querySelector('[data-week="changes"]').textContent === '변경 0건');
+    assert.deepEqual(await changeSlipsOffer(page), { enabled: false, missing: ['배포 이후 바뀐 감독이 없습니다.'] });
 
     await click(page, '[data-week="substitute"]');
     await page.waitForSelector('#ask-dialog[open]');
@@ -1248,6 +1260,7 @@ test('exam week: a teacher absent after the plan is covered in one undoable step
     await waitForStatus(page, '대체 감독을 적용했습니다');
     assert.equal(await cell(page, absent, periodId).textContent(), '');
     await page.waitForFunction((n) => document.querySelector('[data-week="changes"]').textContent === `변경 ${n}건`, proposed.length);
+    assert.deepEqual(await changeSlipsOffer(page), { enabled: true, missing: [] });
 
     // The record since the published plan holds exactly the proposal's cells.
     await click(page, '[data-week="changes"]');
@@ -1342,8 +1355,10 @@ test('exam details and period times in the set-up; 인쇄 with its settings; the
     await setField(page, start, '9시');
     assert.equal(await start.getAttribute('title'), '시각을 HH:MM 형식으로 입력하세요 (예: 09:00). 비워 두면 시각 없이 인쇄합니다.');
 
-    // 인쇄: the slips without the teachers who have no duty, as a PDF. The
-    // command-line bridge has no window to print, and says so.
+    // 인쇄: 변경 안내 waits for a published plan; the slips without the
+    // teachers who have no duty, as a PDF. The command-line bridge has no
+    // window to print, and says so.
+    assert.deepEqual(await changeSlipsOffer(page), { enabled: false, missing: ['배포한 배정이 없습니다. 먼저 인쇄하거나 내보내세요.'] });
     await page.keyboard.press('Control+KeyP');
     await page.check('.print-dialog input[value="notices"]');
     await page.uncheck('.print-dialog [data-setting="slipsWithoutDuties"]');
