@@ -1330,7 +1330,10 @@ test('exam week: an earlier exam carried after review, the year beside this exam
 });
 
 test('exam details and period times in the set-up; 인쇄 with its settings; the publishing buttons', STEP, async () => {
-  await withApp({ workingCopy: SAMPLE }, async ({ page, bridge, dir }) => {
+  // A plain run: the printouts need a plan, not the optimizer's time.
+  const sample = JSON.parse(SAMPLE);
+  const plain = { ...sample, config: { ...sample.config, improveAfterRun: false } };
+  await withApp({ workingCopy: JSON.stringify(plain) }, async ({ page, bridge, dir }) => {
     await click(page, '[data-action="run"]');
     await waitForStatus(page, '자동 배정을 마쳤습니다');
     await click(page, '[data-tab="setup"]');
