@@ -19,9 +19,9 @@ std::string shortest_text(double x) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// XML's own escapes, and "_xHHHH_" for the control characters that XML 1.0
-// cannot carry; a carriage return too, which a reader would turn into a line
-// feed. Tabs and line feeds stay as they are.
+// XML's own escapes (quotes too, for attributes), and "_xHHHH_" for the
+// control characters that XML 1.0 cannot carry; a carriage return too, which
+// a reader would turn into a line feed. Tabs and line feeds stay as they are.
 void append_xml_text(std::string& out, std::string_view text) {
   static constexpr char HEX[] = "0123456789ABCDEF";
   for (char c : text) {
@@ -32,6 +32,8 @@ void append_xml_text(std::string& out, std::string_view text) {
       out += "&lt;";
     } else if (c == '>') {
       out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
     } else if (byte < 0x20 && c != '\t' && c != '\n') {
       out += "_x00";
       out += HEX[byte >> 4];
@@ -119,16 +121,7 @@ std::string page_setup_xml(const PageSetup& setup) {
 
 std::string xml_escaped(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
+  append_xml_text(out, text);
   return out;
 }
 

@@ -20,8 +20,8 @@ struct CellStyles {
 };
 
 // `text` with XML's escapes, fit for an element's text and an attribute in
-// double quotes. Requires UTF-8 without control characters but tab and line
-// feed.
+// double quotes; the control characters XML cannot carry, and carriage
+// returns, as the spreadsheet's "_xHHHH_" escapes.
 std::string xml_escaped(std::string_view text);
 
 // Writes the worksheet of `sheet` to the part begun in `out`: its columns

@@ -80,8 +80,8 @@ std::string workbook_relationships_xml(std::size_t sheets) {
   std::string xml(XML_DECLARATION);
   xml += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   for (std::size_t i = 0; i < sheets; ++i) {
-    xml += relationship(i + 1, std::string(RELATIONSHIPS) + "/worksheet",
-                        "worksheets/sheet" + std::to_string(i + 1) + ".xml");
+    // Targets are relative to the folder of the workbook part, "xl/".
+    xml += relationship(i + 1, std::string(RELATIONSHIPS) + "/worksheet", worksheet_part(i).substr(3));
   }
   xml += relationship(sheets + 1, std::string(RELATIONSHIPS) + "/styles", "styles.xml");
   return xml + "</Relationships>";
