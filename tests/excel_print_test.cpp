@@ -97,5 +97,17 @@ TEST(PrintWorkbook, ColumnsHoldTheirLongestLine) {
   EXPECT_EQ(print["sheets"][1]["widths"], json::parse("[12, 12, 12, 12]"));
 }
 
+// XML cannot carry most control characters: a title holding them must still
+// give a workbook that opens, and read back as given (they are stored as the
+// spreadsheet's "_xHHHH_" escapes).
+TEST(PrintWorkbook, ControlCharactersInTheHeaderKeepTheFileReadable) {
+  TempDir dir;
+  json document = parse_document(EXAM);
+  document["exam"]["title"] = "R\x01" "D\r";
+  write_print_result(document, dir.path() / "print.xlsx");
+  const json print = openpyxl_dump(dir.path() / "print.xlsx");
+  EXPECT_EQ(print["sheets"][0]["print"]["header"][1], "R\x01" "D\r");
+}
+
 }  // namespace
 }  // namespace gamdok

@@ -33,7 +33,7 @@ std::optional<std::string> iso_date_text(std::string_view stored);
 
 // `text` with every "_xHHHH_" in it protected as "_x005F_xHHHH_", so that a
 // reader that undoes the escapes (unescape_cell_text, spreadsheets) gets
-// `text` back. libxlsxwriter escapes control characters but not this.
+// `text` back.
 std::string escape_cell_text(std::string_view text);
 
 // Text with the escapes "_xHHHH_" (UTF-16 code units, a pair for a character

@@ -56,11 +56,12 @@ struct Sheet {
 // Writes `sheets` as an xlsx workbook at `path`, creating or replacing it; the
 // first sheet is the active one. The rectangle of each sheet is its rows by
 // its widths, every cell formatted, those covered by merges included; widths
-// and numbers are stored exactly as given. The workbook is built in a
-// temporary file and then written through write_file_atomically, so on any
-// failure `path` is left as it was. Throws std::runtime_error (Korean) for
-// text that is not UTF-8 or too long for a cell, a sheet beyond the
-// spreadsheet's size, and a path that cannot be written.
+// and numbers are stored exactly as given. The workbook is built in memory
+// and then written through write_file_atomically, so on any failure `path`
+// is left as it was. Throws std::runtime_error (Korean) for a sheet name a
+// spreadsheet refuses, text that is not UTF-8 or too long for a cell, a
+// sheet beyond the spreadsheet's size, a workbook of 4 GiB or more, and a
+// path that cannot be written.
 void save_workbook(const std::vector<Sheet>& sheets, const std::filesystem::path& path);
 
 }  // namespace gamdok::excel

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 #include "excel/cell_ref.h"
 #include "excel/cell_text.h"
@@ -18,9 +19,9 @@ std::string shortest_text(double x) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// XML's own escapes, and "_xHHHH_" for the control characters that XML 1.0
-// cannot carry; a carriage return too, which a reader would turn into a line
-// feed. Tabs and line feeds stay as they are.
+// XML's own escapes (quotes too, for attributes), and "_xHHHH_" for the
+// control characters that XML 1.0 cannot carry; a carriage return too, which
+// a reader would turn into a line feed. Tabs and line feeds stay as they are.
 void append_xml_text(std::string& out, std::string_view text) {
   static constexpr char HEX[] = "0123456789ABCDEF";
   for (char c : text) {
@@ -31,6 +32,8 @@ void append_xml_text(std::string& out, std::string_view text) {
       out += "&lt;";
     } else if (c == '>') {
       out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
     } else if (byte < 0x20 && c != '\t' && c != '\n') {
       out += "_x00";
       out += HEX[byte >> 4];
@@ -59,8 +62,7 @@ void append_cell(std::string& out, std::string_view ref, std::string_view style,
   }
 }
 
-}  // namespace
-
+// The <cols> element of `widths`.
 std::string columns_xml(const std::vector<double>& widths) {
   std::string xml = "<cols>";
   for (std::size_t first = 0; first < widths.size();) {
@@ -73,7 +75,7 @@ std::string columns_xml(const std::vector<double>& widths) {
   return xml + "</cols>";
 }
 
-void write_rows_xml(const Sheet& sheet, const CellStyles& styles, std::ostream& out) {
+void write_rows_xml(const Sheet& sheet, const CellStyles& styles, ZipWriter& out) {
   const CellData empty;
   std::vector<std::string> letters;
   for (std::size_t c = 0; c < sheet.widths.size(); ++c) letters.push_back(column_letters(c + 1));
@@ -92,8 +94,59 @@ void write_rows_xml(const Sheet& sheet, const CellStyles& styles, std::ostream& 
       append_cell(row_xml, ref, r < sheet.look.header_rows ? header : body, c < row.size() ? row[c] : empty);
     }
     row_xml.append("</row>");
-    out.write(row_xml.data(), static_cast<std::streamsize>(row_xml.size()));
+    out.write(row_xml);
   }
+}
+
+std::string merges_xml(const std::vector<Merge>& merges) {
+  std::string xml = "<mergeCells count=\"" + std::to_string(merges.size()) + "\">";
+  for (const Merge& m : merges) {
+    xml += "<mergeCell ref=\"" + cell_ref(m.first_row + 1, m.first_column + 1) + ":" +
+           cell_ref(m.last_row + 1, m.last_column + 1) + "\"/>";
+  }
+  return xml + "</mergeCells>";
+}
+
+// A4 landscape, one page wide and as many long as it takes, centred.
+std::string page_setup_xml(const PageSetup& setup) {
+  std::string xml =
+      "<printOptions horizontalCentered=\"1\"/>"
+      "<pageMargins left=\"0.4\" right=\"0.4\" top=\"0.6\" bottom=\"0.4\" header=\"0.3\" footer=\"0.3\"/>"
+      "<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\"/>";
+  if (!setup.header.empty()) xml += "<headerFooter><oddHeader>" + xml_escaped(setup.header) + "</oddHeader></headerFooter>";
+  return xml;
+}
+
+}  // namespace
+
+std::string xml_escaped(std::string_view text) {
+  std::string out;
+  append_xml_text(out, text);
+  return out;
+}
+
+void write_worksheet_xml(const Sheet& sheet, const CellStyles& styles, bool selected, ZipWriter& out) {
+  const bool has_cells = !sheet.rows.empty() && !sheet.widths.empty();
+  out.write(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">");
+  if (sheet.page_setup) out.write("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>");
+  out.write("<dimension ref=\"A1" + (has_cells ? ":" + cell_ref(sheet.rows.size(), sheet.widths.size()) : "") + "\"/>");
+  out.write(selected ? "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+                     : "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>");
+  out.write("<sheetFormatPr defaultRowHeight=\"15\"/>");
+  if (!sheet.widths.empty()) out.write(columns_xml(sheet.widths));
+  out.write("<sheetData>");
+  write_rows_xml(sheet, styles, out);
+  out.write("</sheetData>");
+  if (!sheet.merges.empty()) out.write(merges_xml(sheet.merges));
+  if (sheet.page_setup) {
+    out.write(page_setup_xml(*sheet.page_setup));
+  } else {
+    out.write("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>");
+  }
+  out.write("</worksheet>");
 }
 
 }  // namespace gamdok::excel

@@ -1,16 +1,13 @@
 #include "excel/sheet.h"
 
 #include <stdexcept>
-#include <utility>
-
-#include <xlsxwriter.h>
 
 #include "document/file_io.h"
 #include "excel/cell_ref.h"
-#include "excel/package_fix.h"
 #include "excel/sheet_xml.h"
-#include "excel/temporary_path.h"
 #include "excel/unicode_text.h"
+#include "excel/workbook_parts.h"
+#include "excel/zip_writer.h"
 
 namespace gamdok::excel {
 
@@ -18,47 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Number format 49 is the built-in text format "@".
-constexpr uint8_t TEXT_FORMAT = 49;
-
 // The most characters a spreadsheet keeps in one cell.
 constexpr std::size_t MAX_CELL_CHARACTERS = 32767;
-
-// libxlsxwriter frees a workbook only in workbook_close, so a failure while
-// it is filled closes it here; what that writes goes to the temporary path.
-class OpenWorkbook {
- public:
-  explicit OpenWorkbook(const fs::path& path) {
-    // Its own scratch files go to the temporary folder too, rather than
-    // where the C library's tmpfile() puts them (the drive's root on Windows).
-    // libxlsxwriter takes file names in UTF-8 on every platform.
-    std::string scratch = utf8_of(path.parent_path());
-    lxw_workbook_options options = {};
-    options.tmpdir = scratch.data();
-    workbook_ = workbook_new_opt(utf8_of(path).c_str(), &options);
-    if (workbook_ == nullptr) throw std::runtime_error("엑셀 파일을 만들 수 없습니다: 메모리가 부족합니다.");
-  }
-  ~OpenWorkbook() {
-    if (workbook_ != nullptr) workbook_close(workbook_);
-  }
-  OpenWorkbook(const OpenWorkbook&) = delete;
-  OpenWorkbook& operator=(const OpenWorkbook&) = delete;
-
-  lxw_workbook* get() const { return workbook_; }
-  lxw_error close() { return workbook_close(std::exchange(workbook_, nullptr)); }
-
- private:
-  lxw_workbook* workbook_ = nullptr;
-};
+constexpr std::size_t MAX_ROWS = 1048576;
+constexpr std::size_t MAX_SHEET_NAME_CHARACTERS = 31;
 
 std::string place(const Sheet& sheet, std::size_t row, std::size_t column) {
   return "'" + sheet.name + "' 시트 " + cell_ref(row + 1, column + 1) + " 셀";
-}
-
-void check(lxw_error error, const std::string& where) {
-  if (error != LXW_NO_ERROR) {
-    throw std::runtime_error("엑셀 파일을 만들 수 없습니다: " + where + " (" + lxw_strerror(error) + ")");
-  }
 }
 
 // A file with bytes that are not UTF-8 no longer opens; a NUL would cut the
@@ -80,89 +43,38 @@ void check_texts(const Sheet& sheet) {
 }
 
 void check_size(const Sheet& sheet) {
-  if (sheet.rows.size() > LXW_ROW_MAX || sheet.widths.size() > LXW_COL_MAX) {
+  if (sheet.rows.size() > MAX_ROWS || sheet.widths.size() > MAX_COLUMN) {
     throw std::runtime_error("'" + sheet.name +
                              "' 시트가 엑셀이 담을 수 있는 행(1048576) 또는 열(16384)의 수를 넘습니다.");
   }
 }
 
-lxw_format* add_format(lxw_workbook* workbook, const SheetLook& look, bool header) {
-  lxw_format* format = workbook_add_format(workbook);
-  if (format == nullptr) throw std::runtime_error("엑셀 파일을 만들 수 없습니다: 메모리가 부족합니다.");
-  format_set_border(format, LXW_BORDER_THIN);
-  format_set_align(format, LXW_ALIGN_CENTER);
-  format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
-  if (look.wrap) format_set_text_wrap(format);
-  if (look.text_format) format_set_num_format_index(format, TEXT_FORMAT);
-  if (header) {
-    format_set_bold(format);
-    format_set_pattern(format, LXW_PATTERN_SOLID);
-    format_set_fg_color(format, look.header_fill);
-    format_set_bg_color(format, look.header_fill);
+// A spreadsheet refuses a sheet name that is empty, longer than
+// MAX_SHEET_NAME_CHARACTERS, holds any of []:*?/\ or begins or ends with a
+// quote.
+void check_name(const Sheet& sheet) {
+  const std::string& name = sheet.name;
+  if (name.empty() || !is_valid_utf8(name) || code_points(name) > MAX_SHEET_NAME_CHARACTERS ||
+      name.find_first_of(std::string_view("[]:*?/\\\0", 8)) != std::string::npos || name.front() == '\'' ||
+      name.back() == '\'') {
+    throw std::runtime_error("엑셀 시트를 만들 수 없습니다: 시트 이름 '" + name + "'을(를) 쓸 수 없습니다.");
   }
-  return format;
 }
 
-// A4 landscape, one page wide, the repeated rows and columns and the header.
-void set_up_pages(lxw_worksheet* worksheet, const Sheet& sheet) {
-  constexpr uint8_t A4 = 9;
-  const PageSetup& setup = *sheet.page_setup;
-  worksheet_set_landscape(worksheet);
-  worksheet_set_paper(worksheet, A4);
-  worksheet_set_margins(worksheet, 0.4, 0.4, 0.6, 0.4);
-  worksheet_center_horizontally(worksheet);
-  worksheet_fit_to_pages(worksheet, 1, 0);
-  const std::string where = "'" + sheet.name + "' 시트 인쇄 설정";
-  if (setup.repeat_rows > 0) {
-    check(worksheet_repeat_rows(worksheet, 0, static_cast<lxw_row_t>(setup.repeat_rows - 1)), where);
-  }
-  if (setup.repeat_columns > 0) {
-    check(worksheet_repeat_columns(worksheet, 0, static_cast<lxw_col_t>(setup.repeat_columns - 1)), where);
-  }
-  if (!setup.header.empty()) check(worksheet_set_header(worksheet, setup.header.c_str()), where);
-}
-
-// Writes the frame of `sheet`: the worksheet with its widths, merges, page
-// set-up and the extent of its rectangle, whose cells fix_package puts in. Returns the
-// formats of its cells.
-CellStyles write_frame(lxw_workbook* workbook, const Sheet& sheet) {
-  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.c_str());
-  if (worksheet == nullptr) throw std::runtime_error("엑셀 시트를 만들 수 없습니다: " + sheet.name);
-  lxw_format* body = add_format(workbook, sheet.look, false);
-  lxw_format* header = add_format(workbook, sheet.look, true);
-  auto format_of = [&](std::size_t row) { return row < sheet.look.header_rows ? header : body; };
-
-  // The widths given here are rounded by libxlsxwriter; fix_package stores
-  // the exact ones in the <cols> element this produces.
-  for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
-    auto column = static_cast<lxw_col_t>(c);
-    check(worksheet_set_column(worksheet, column, column, sheet.widths[c], nullptr),
-          "'" + sheet.name + "' 시트 열 너비");
-  }
-  for (const Merge& m : sheet.merges) {
-    check(worksheet_merge_range(worksheet, static_cast<lxw_row_t>(m.first_row), static_cast<lxw_col_t>(m.first_column),
-                                static_cast<lxw_row_t>(m.last_row), static_cast<lxw_col_t>(m.last_column), "",
-                                format_of(m.first_row)),
-          place(sheet, m.first_row, m.first_column));
-  }
-  if (sheet.page_setup) set_up_pages(worksheet, sheet);
-  // The last cell gives the sheet its extent (<dimension>).
-  if (!sheet.rows.empty() && !sheet.widths.empty()) {
-    std::size_t last_row = sheet.rows.size() - 1;
-    check(worksheet_write_blank(worksheet, static_cast<lxw_row_t>(last_row),
-                                static_cast<lxw_col_t>(sheet.widths.size() - 1), format_of(last_row)),
-          place(sheet, last_row, sheet.widths.size() - 1));
-  }
-  // Asking for the indices puts both formats into the stylesheet.
-  return {lxw_format_get_xf_index(header), lxw_format_get_xf_index(body)};
-}
-
-std::vector<CellStyles> write_frames(const std::vector<Sheet>& sheets, const fs::path& path) {
-  OpenWorkbook workbook(path);
+std::string package(const std::vector<Sheet>& sheets) {
+  ZipWriter zip;
   std::vector<CellStyles> styles;
-  for (const Sheet& sheet : sheets) styles.push_back(write_frame(workbook.get(), sheet));
-  check(workbook.close(), "임시 파일 " + utf8_of(path));
-  return styles;
+  zip.add("[Content_Types].xml", content_types_xml(sheets.size()));
+  zip.add("_rels/.rels", package_relationships_xml());
+  zip.add("xl/workbook.xml", workbook_xml(sheets));
+  zip.add("xl/_rels/workbook.xml.rels", workbook_relationships_xml(sheets.size()));
+  zip.add("xl/styles.xml", styles_xml(sheets, styles));
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    zip.begin(worksheet_part(i));
+    write_worksheet_xml(sheets[i], styles[i], i == 0, zip);
+    zip.end();
+  }
+  return zip.finish();
 }
 
 }  // namespace
@@ -186,13 +98,11 @@ CellData cell_of(const json& value, const std::string& what) {
 
 void save_workbook(const std::vector<Sheet>& sheets, const fs::path& path) {
   for (const Sheet& sheet : sheets) {
+    check_name(sheet);
     check_texts(sheet);
     check_size(sheet);
   }
-  const fs::path scratch = fs::temp_directory_path();
-  TemporaryPath frames(scratch, ".xlsx");
-  std::vector<CellStyles> styles = write_frames(sheets, frames.path());
-  write_file_atomically(path, fix_package(read_file(frames.path()), sheets, styles, scratch));
+  write_file_atomically(path, package(sheets));
 }
 
 }  // namespace gamdok::excel
