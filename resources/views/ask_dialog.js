@@ -25,23 +25,16 @@ export class AskDialog {
       button(label, { answer: value }, tone ? `button button--${tone}` : 'button'),
     );
     $('.dialog__buttons', this.#dialog).replaceChildren(...buttons);
-    return new Promise((resolve) => {
-      const answer = (event) => {
-        const pressed = event.target.closest('[data-answer]');
-        if (pressed) this.#dialog.close(pressed.dataset.answer);
-      };
-      this.#dialog.addEventListener('click', answer);
-      this.#dialog.addEventListener(
-        'close',
-        () => {
-          this.#dialog.removeEventListener('click', answer);
-          resolve(this.#dialog.returnValue || 'cancel');
-        },
-        { once: true },
-      );
-      this.#dialog.returnValue = '';
-      showModal(this.#dialog);
-      buttons[0]?.focus();
+    const answer = (event) => {
+      const pressed = event.target.closest('[data-answer]');
+      if (pressed) this.#dialog.close(pressed.dataset.answer);
+    };
+    this.#dialog.addEventListener('click', answer);
+    const closed = showModal(this.#dialog);
+    buttons[0]?.focus();
+    return closed.then((value) => {
+      this.#dialog.removeEventListener('click', answer);
+      return value || 'cancel';
     });
   }
 }

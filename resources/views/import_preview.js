@@ -71,18 +71,10 @@ export class ImportPreview {
     const flagged = notes.filter(Boolean).length;
     $('.dialog__text', this.#dialog).textContent =
       `${records.length}명을 읽었습니다.` + (flagged ? ` 확인이 필요한 ${flagged}명은 선택하지 않았습니다.` : '');
-    return new Promise((resolve) => {
-      this.#dialog.addEventListener(
-        'close',
-        () => {
-          if (this.#dialog.returnValue !== 'add') return resolve(null);
-          const ticked = [...this.#dialog.querySelectorAll('[data-row]')].filter((c) => c.checked);
-          resolve(ticked.map((c) => records[Number(c.dataset.row)]));
-        },
-        { once: true },
-      );
-      this.#dialog.returnValue = '';
-      showModal(this.#dialog);
+    return showModal(this.#dialog).then((value) => {
+      if (value !== 'add') return null;
+      const ticked = [...this.#dialog.querySelectorAll('[data-row]')].filter((c) => c.checked);
+      return ticked.map((c) => records[Number(c.dataset.row)]);
     });
   }
 }

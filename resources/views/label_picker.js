@@ -73,13 +73,8 @@ export class LabelPicker {
     text.value = current;
     this.#warnAbout('');
     $('[data-pick="clear"]', this.#dialog).disabled = !current;
-    return new Promise((resolve) => {
-      this.#dialog.addEventListener('close', () => resolve(this.#dialog.returnValue ? JSON.parse(this.#dialog.returnValue) : null), {
-        once: true,
-      });
-      this.#dialog.returnValue = '';
-      showModal(this.#dialog);
-      (list.querySelector('button') ?? text).focus();
-    });
+    const closed = showModal(this.#dialog);
+    (list.querySelector('button') ?? text).focus();
+    return closed.then((value) => (value ? JSON.parse(value) : null));
   }
 }

@@ -16,8 +16,6 @@ const SETTING_LABELS = {
 
 export class PrintDialog {
   #dialog = el('dialog', 'dialog print-dialog');
-  // How many times the dialog was shown; tells a showing's close event apart.
-  #showings = 0;
 
   constructor() {
     document.body.append(this.#dialog);
@@ -59,23 +57,12 @@ export class PrintDialog {
       ...kinds,
       box('div', 'dialog__buttons', ...buttons),
     );
-    const showing = ++this.#showings;
-    return new Promise((resolve) => {
-      const onClose = () => {
-        // A close event comes as a task of its own, so the one of an
-        // earlier showing (취소, then Ctrl+P at once) may arrive after this
-        // showing opened: that showing ends without a choice, this one waits.
-        if (showing === this.#showings && this.#dialog.open) return;
-        this.#dialog.removeEventListener('close', onClose);
-        const action = this.#dialog.returnValue;
-        if (showing !== this.#showings || (action !== 'print' && action !== 'pdf')) return resolve(null);
-        for (const field of this.#dialog.querySelectorAll('[data-setting]')) settings[field.dataset.setting] = field.checked;
-        resolve({ action, kind: this.#dialog.querySelector('input[name="print-kind"]:checked').value, settings });
-      };
-      this.#dialog.addEventListener('close', onClose);
-      this.#dialog.returnValue = '';
-      showModal(this.#dialog);
-      buttons[0].focus();
+    const closed = showModal(this.#dialog);
+    buttons[0].focus();
+    return closed.then((action) => {
+      if (action !== 'print' && action !== 'pdf') return null;
+      for (const field of this.#dialog.querySelectorAll('[data-setting]')) settings[field.dataset.setting] = field.checked;
+      return { action, kind: this.#dialog.querySelector('input[name="print-kind"]:checked').value, settings };
     });
   }
 }

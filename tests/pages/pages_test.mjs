@@ -1409,3 +1409,21 @@ test('the timetable printout cuts the periods between days, a day only when it a
     for (const [i, { label, groups }] of cases.entries()) assert.deepEqual(got[i], groups, label);
   });
 });
+
+test('a dialog shown again before the close event of its last showing answers for the new showing', STEP, async () => {
+  await withApp({}, async ({ page }) => {
+    const answers = await page.evaluate(async () => {
+      const { showModal } = await import('./views/modal.js');
+      const dialog = document.body.appendChild(document.createElement('dialog'));
+      const first = showModal(dialog);
+      dialog.close('cancel');
+      // As a shortcut pressed right after 취소: the close event is still queued.
+      const second = showModal(dialog);
+      const firstAnswer = await first;
+      const openAfter = dialog.open;
+      dialog.close('pdf');
+      return [firstAnswer, openAfter, await second, document.querySelector('#dialog-cover').hidden];
+    });
+    assert.deepEqual(answers, ['', true, 'pdf', true]);
+  });
+});
