@@ -3,11 +3,13 @@
 // replaced by channel_double.js, whose calls go to a `gamdok-cli bridge`
 // process of the test's own.
 
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { createInterface } from 'node:readline';
+import { after, before } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
@@ -152,4 +154,26 @@ export async function setField(page, locator, value) {
   await locator.fill(value);
   await locator.press((await locator.getAttribute('type')) === 'date' ? 'Enter' : 'Tab');
   await settle(page);
+}
+
+// One browser for the tests of a file, launched before them and closed
+// after, with `artifacts` made for their screenshots. Returns
+// withApp(options, body): runs body(app) on an app of openApp's `options`
+// and fails the test on any error the page reported.
+export function appSuite({ cli, resources, artifacts }) {
+  let browser;
+  before(async () => {
+    mkdirSync(artifacts, { recursive: true });
+    browser = await launchBrowser();
+  });
+  after(() => browser?.close());
+  return async function withApp(options, body) {
+    const app = await openApp(browser, { cli, resources, ...options });
+    try {
+      await body(app);
+      assert.deepEqual(app.problems, []);
+    } finally {
+      await app.close();
+    }
+  };
 }

@@ -8,35 +8,19 @@
 // node improvement_test.mjs GAMDOK_CLI SOURCE_DIR ARTIFACTS
 
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser, openApp, settle, until } from './harness.mjs';
+import { appSuite, settle, until } from './harness.mjs';
 
 const [cli, sourceDir, artifacts] = process.argv.slice(2).map((arg) => resolve(arg));
 const resources = join(sourceDir, 'resources');
 const SAMPLE = JSON.parse(readFileSync(join(sourceDir, 'examples', 'school.json'), 'utf8'));
 const STEP = { timeout: 90000 };
 
-let browser;
-
-before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  browser = await launchBrowser();
-});
-
-after(() => browser?.close());
-
-async function withApp(doc, body) {
-  const app = await openApp(browser, { cli, resources, workingCopy: JSON.stringify(doc) });
-  try {
-    await body(app);
-    assert.deepEqual(app.problems, []);
-  } finally {
-    await app.close();
-  }
-}
+const withAppOptions = appSuite({ cli, resources, artifacts });
+const withApp = (doc, body) => withAppOptions({ workingCopy: JSON.stringify(doc) }, body);
 
 async function waitForStatus(page, text) {
   await page.waitForFunction((text) => document.querySelector('#status').textContent.includes(text), text);

@@ -12,11 +12,11 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { linkSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { RESULT_WINDOW, ROSTER_WINDOW, checkRowWindow } from '../row_window.mjs';
 import { schoolDocument } from '../school_document.mjs';
-import { launchBrowser, openApp, setField, settle, until } from './harness.mjs';
+import { appSuite, setField, settle, until } from './harness.mjs';
 
 const [cli, sourceDir, artifacts] = process.argv.slice(2).map((arg) => resolve(arg));
 const resources = join(sourceDir, 'resources');
@@ -24,25 +24,7 @@ const STEP = { timeout: 60000 };
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const MARKUP = '<img src=x onerror="window.__pwned = 1">';
 
-let browser;
-
-before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  browser = await launchBrowser();
-});
-
-after(() => browser?.close());
-
-// An app for one test; fails the test on any error the page reports.
-async function withApp(options, body) {
-  const app = await openApp(browser, { cli, resources, ...options });
-  try {
-    await body(app);
-    assert.deepEqual(app.problems, []);
-  } finally {
-    await app.close();
-  }
-}
+const withApp = appSuite({ cli, resources, artifacts });
 
 const status = (page) => page.textContent('#status');
 // The bridge's last call of `name`: background checks may come after it.
