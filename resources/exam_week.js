@@ -8,6 +8,8 @@ import { isMap, listOf } from './document_model.js';
 
 const ok = (text) => ({ text, tone: 'ok' });
 const info = (text) => ({ text, tone: 'info' });
+// How long the editing must pause before the changes are counted again.
+const COUNT_PAUSE_MS = 300;
 const failed = (what, reply) => ({ text: `${what} 실패: ${reply.error}`, tone: 'error' });
 
 export class ExamWeek {
@@ -18,6 +20,7 @@ export class ExamWeek {
   #show;
   #mayLeave;
   #startWith;
+  #countTimer = 0;
 
   // store: the Store; dialog: the ExamWeekDialog; bar: the ExamWeekBar;
   // whileBusy(text, task): runs a task with the busy state and shows its
@@ -31,8 +34,11 @@ export class ExamWeek {
     this.#show = show;
     this.#mayLeave = mayLeave;
     this.#startWith = startWith;
+    // Counted once the editing pauses: the count sends the whole document.
     store.addEventListener('change', ({ detail: { cause } }) => {
-      if (cause !== 'validation') this.#count().catch(() => {});
+      if (cause === 'validation') return;
+      clearTimeout(this.#countTimer);
+      this.#countTimer = setTimeout(() => this.#count().catch(() => {}), COUNT_PAUSE_MS);
     });
   }
 
