@@ -21,15 +21,16 @@ function asObject(word) {
   return `${word}${last >= 0 && last < 11172 && last % 28 !== 0 ? '을' : '를'}`;
 }
 
-// The status of a reply of the file operations: cancelled, failed, or done.
+// `status` followed by what the reply adds for the user to note, if anything.
+const noting = (status, note) => (note ? { text: `${status.text} ${note}`, tone: 'info' } : status);
+
+// The status of a reply of the file operations: cancelled, failed, or done,
+// with what the program noted about the written file (a split hard link).
 export function outcome(reply, what, done) {
   if (reply.canceled) return { text: `${asObject(what)} 취소했습니다.`, tone: 'info' };
   if (!reply.success) return failed(`${what} 실패: ${reply.error}`);
-  return ok(done(reply));
+  return noting(ok(done(reply)), reply.notice);
 }
-
-// `status` followed by what the reply adds for the user to note, if anything.
-const noting = (status, note) => (note ? { text: `${status.text} ${note}`, tone: 'info' } : status);
 
 // The status of a reply of run_algorithm (or of one with its keys).
 export function describeRun(reply) {
@@ -50,7 +51,7 @@ export async function saveDocument(store, { as = false } = {}) {
   const name = store.fileName.endsWith('.json') ? store.fileName : proposedFileName();
   const reply = await call(as ? 'save_document_as' : 'save_document', store.doc, name);
   if (reply.success) store.markSaved(baseName(reply.path));
-  return noting(outcome(reply, '저장', ({ path }) => `문서를 저장했습니다: ${path}`), reply.notice);
+  return outcome(reply, '저장', ({ path }) => `문서를 저장했습니다: ${path}`);
 }
 
 // Opens a document file; the program refuses a file that holds no project

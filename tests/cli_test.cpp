@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ class CliTest : public ::testing::Test {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir_.path() / "stdout"),
             read_file(dir_.path() / "stderr")};
   }
-  fs::path file(const char* name) const { return dir_.path() / name; }
+  fs::path file(std::string_view name) const { return dir_.path() / name; }
 
   TempDir dir_;
 };
@@ -192,13 +193,26 @@ TEST_F(CliTest, AssignWritesDocumentAndWorkbookThenValidates) {
   EXPECT_EQ(run("validate changed.json").status, 1);
 }
 
+// Every command that writes a file tells when the write split a hard link,
+// and leaves the other name with its old content.
 TEST_F(CliTest, SaveOverAHardLinkTellsOnStandardError) {
-  write_file_atomically(file("done.json"), "{}");
-  fs::create_hard_link(file("done.json"), file("other.json"));
-  Outcome assigned = run("assign '" + EXAMPLE + "' --seed 3 --out done.json");
-  ASSERT_EQ(assigned.status, 0) << assigned.err;
-  EXPECT_NE(assigned.err.find("하드 링크"), std::string::npos) << assigned.err;
-  EXPECT_EQ(read_file(file("other.json")), "{}");
+  const struct {
+    std::string written;
+    std::string command;
+  } cases[] = {
+      {"done.json", "assign '" + EXAMPLE + "' --seed 3 --out done.json"},
+      {"result.xlsx", "export '" + EXAMPLE + "' result.xlsx"},
+      {"print.xlsx", "export-print '" + EXAMPLE + "' print.xlsx"},
+      {"roster.xlsx", "template roster.xlsx"},
+  };
+  for (const auto& c : cases) {
+    write_file_atomically(file(c.written), "{}");
+    fs::create_hard_link(file(c.written), file("other-" + c.written));
+    Outcome saved = run(c.command);
+    ASSERT_EQ(saved.status, 0) << c.command << saved.err;
+    EXPECT_NE(saved.err.find("하드 링크"), std::string::npos) << c.command << saved.err;
+    EXPECT_EQ(read_file(file("other-" + c.written)), "{}") << c.command;
+  }
 }
 
 TEST_F(CliTest, CapacityShortageExitsWithOne) {

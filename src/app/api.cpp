@@ -69,6 +69,14 @@ json cancel_reply() { return {{"success", false}, {"canceled", true}}; }
 
 json success_reply(const char* key, json value) { return {{"success", true}, {key, std::move(value)}}; }
 
+// The reply of a save to `path`, with the save's notice under "notice" when
+// there is one.
+json saved_reply(const std::string& path, const std::string& notice) {
+  json reply = success_reply("path", path);
+  if (!notice.empty()) reply["notice"] = notice;
+  return reply;
+}
+
 // A call whose arguments do not fit its operation: a fault of the caller,
 // which no operation answers in its failure shape.
 struct ArgumentError : std::runtime_error {
@@ -320,9 +328,7 @@ json Api::write_document(const std::string& path, const json& data, bool keep_pa
   const std::string notice = write_json(path_from_utf8(path), data_);
   if (keep_path) keep_document_path(path);
   if (working_copy_) write_json(*working_copy_, data_);
-  json reply = success_reply("path", path);
-  if (!notice.empty()) reply["notice"] = notice;
-  return reply;
+  return saved_reply(path, notice);
 }
 
 void Api::keep_document_path(const std::string& path) {
@@ -380,8 +386,7 @@ json Api::empty_seat_reports(const json& app_data) {
 json Api::download_template() {
   std::vector<std::string> paths = host_.ask_save(TEMPLATE_NAME, XLSX_TYPES);
   if (paths.empty()) return cancel_reply();
-  write_template(path_from_utf8(paths.front()), host_.program_dir() / SAMPLE_FILE);
-  return success_reply("path", paths.front());
+  return saved_reply(paths.front(), write_template(path_from_utf8(paths.front()), host_.program_dir() / SAMPLE_FILE));
 }
 
 json Api::upload_excel() {
@@ -393,15 +398,13 @@ json Api::upload_excel() {
 json Api::export_excel(const json& app_data, const std::string& default_filename) {
   std::vector<std::string> paths = host_.ask_save(default_filename, XLSX_TYPES);
   if (paths.empty()) return cancel_reply();
-  write_result(app_data, path_from_utf8(paths.front()));
-  return success_reply("path", paths.front());
+  return saved_reply(paths.front(), write_result(app_data, path_from_utf8(paths.front())));
 }
 
 json Api::export_print_workbook(const json& app_data, const std::string& default_filename) {
   std::vector<std::string> paths = host_.ask_save(default_filename, XLSX_TYPES);
   if (paths.empty()) return cancel_reply();
-  write_print_result(app_data, path_from_utf8(paths.front()));
-  return success_reply("path", paths.front());
+  return saved_reply(paths.front(), write_print_result(app_data, path_from_utf8(paths.front())));
 }
 
 json Api::export_ics_dialog(const json& app_data) {
@@ -426,8 +429,7 @@ json Api::save_pdf_dialog(const std::string& kind, const std::string& default_fi
   PaperOrientation orientation = print_kind(kind).orientation;
   std::vector<std::string> paths = host_.ask_save(default_filename, PDF_TYPES);
   if (paths.empty()) return cancel_reply();
-  write_file_atomically(path_from_utf8(paths.front()), host_.page_pdf(orientation));
-  return success_reply("path", paths.front());
+  return saved_reply(paths.front(), write_file_atomically(path_from_utf8(paths.front()), host_.page_pdf(orientation)));
 }
 
 std::string Api::get_resource_path(const std::string& relative_path) const {

@@ -105,7 +105,9 @@ class Api {
   // `empty_seats`, the reports of improve_assignment.
   json empty_seat_reports(const json& app_data);
 
-  // Spreadsheet operations.
+  // Spreadsheet operations. Every operation here and below that writes a
+  // file replies success with its `path`, and with the save's `notice` when
+  // write_file_atomically gave one (a hard link split).
   json download_template();
   json upload_excel();
   json export_excel(const json& app_data, const std::string& default_filename);

@@ -1,11 +1,13 @@
 // Spreadsheet exchange: the roster template, the roster import and the
 // result workbook. Nothing here opens a dialog; callers pass paths. Every
-// workbook is written whole through a temporary file and a rename, so a
-// failure leaves an existing file at the path as it was.
+// workbook is written whole through write_file_atomically, so a failure
+// leaves an existing file at the path as it was, and each writer returns that
+// function's notice for the user (empty when there is none).
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 
 #include "document/document.h"
 
@@ -20,7 +22,7 @@ inline constexpr std::size_t MAX_ROSTER_TEACHERS = 10000;
 // executable), or the default row when that file is missing, unreadable or
 // holds no teachers. Throws std::runtime_error (Korean) when the file cannot
 // be written.
-void write_template(const std::filesystem::path& path, const std::filesystem::path& sample_path);
+std::string write_template(const std::filesystem::path& path, const std::filesystem::path& sample_path);
 
 // Reads the teacher roster from the active sheet of the workbook at `path`:
 // a list of teacher records without ids (name, subject, homeroom, notes and
@@ -37,7 +39,7 @@ json read_teachers(const std::filesystem::path& path);
 // std::runtime_error (Korean) for a period date that is not YYYY-MM-DD, a
 // teacher without id or name, a period without id, date or name, a label
 // that is no text, text that is not UTF-8, and a file that cannot be written.
-void write_result(const json& app_data, const std::filesystem::path& path);
+std::string write_result(const json& app_data, const std::filesystem::path& path);
 
 // Writes the print-ready result workbook of `app_data` to `path`, creating
 // or replacing it: the two sheets of write_result, then one per-teacher
@@ -49,6 +51,6 @@ void write_result(const json& app_data, const std::filesystem::path& path);
 // document's `exam`, document/exam_details.h), the sheet's name and the page
 // number. Throws as write_result does, and for an `exam` that is no map of
 // texts.
-void write_print_result(const json& app_data, const std::filesystem::path& path);
+std::string write_print_result(const json& app_data, const std::filesystem::path& path);
 
 }  // namespace gamdok

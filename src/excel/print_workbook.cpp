@@ -115,7 +115,7 @@ std::string unique_name(const std::string& name, std::set<std::string>& taken) {
 
 }  // namespace
 
-void write_print_result(const json& app_data, const std::filesystem::path& path) {
+std::string write_print_result(const json& app_data, const std::filesystem::path& path) {
   const std::string header = page_header(read_exam_details(app_data));
   const excel::Columns columns = excel::period_columns(app_data);
   // The order of write_result: the per-teacher sheet refuses a teacher
@@ -139,7 +139,7 @@ void write_print_result(const json& app_data, const std::filesystem::path& path)
     fit_widths(sheets[i]);
     set_up_printing(sheets[i], header, per_class ? CLASS_NAME_COLUMNS : TEACHER_NAME_COLUMNS);
   }
-  excel::save_workbook(sheets, path);
+  return excel::save_workbook(sheets, path);
 }
 
 }  // namespace gamdok

@@ -238,14 +238,14 @@ Sheet class_sheet(const json& app_data, const Columns& columns) {
 
 namespace gamdok {
 
-void write_result(const json& app_data, const std::filesystem::path& path) {
+std::string write_result(const json& app_data, const std::filesystem::path& path) {
   const excel::Columns columns = excel::period_columns(app_data);
   // The per-teacher sheet is built first: it refuses teachers without an id
   // or a name before the per-class sheet looks for names.
   std::vector<excel::Sheet> sheets;
   sheets.push_back(excel::teacher_sheet(app_data, columns));
   sheets.push_back(excel::class_sheet(app_data, columns));
-  excel::save_workbook(sheets, path);
+  return excel::save_workbook(sheets, path);
 }
 
 }  // namespace gamdok

@@ -61,7 +61,7 @@ struct Sheet {
 // is left as it was. Throws std::runtime_error (Korean) for a sheet name a
 // spreadsheet refuses, text that is not UTF-8 or too long for a cell, a
 // sheet beyond the spreadsheet's size, a workbook of 4 GiB or more, and a
-// path that cannot be written.
-void save_workbook(const std::vector<Sheet>& sheets, const std::filesystem::path& path);
+// path that cannot be written. Returns write_file_atomically's notice.
+std::string save_workbook(const std::vector<Sheet>& sheets, const std::filesystem::path& path);
 
 }  // namespace gamdok::excel

@@ -82,7 +82,7 @@ std::vector<CellData> sample_row(const json& teacher, std::size_t i) {
 
 }  // namespace
 
-void write_template(const std::filesystem::path& path, const std::filesystem::path& sample_path) {
+std::string write_template(const std::filesystem::path& path, const std::filesystem::path& sample_path) {
   excel::Sheet sheet{"감독명단양식", {}, {24, 32, 32, 64}, {}, TEMPLATE_LOOK};
   sheet.rows.push_back({std::string("성명"), std::string("담당교과"), std::string("담임"), std::string("참고사항")});
   const json teachers = load_sample_teachers(sample_path);
@@ -90,7 +90,7 @@ void write_template(const std::filesystem::path& path, const std::filesystem::pa
   if (teachers.empty()) {
     sheet.rows.push_back({std::string("김민수"), std::string("국어"), std::string("1-1"), std::string(HOMEROOM_HINT)});
   }
-  excel::save_workbook({sheet}, path);
+  return excel::save_workbook({sheet}, path);
 }
 
 }  // namespace gamdok

@@ -96,13 +96,13 @@ CellData cell_of(const json& value, const std::string& what) {
   }
 }
 
-void save_workbook(const std::vector<Sheet>& sheets, const fs::path& path) {
+std::string save_workbook(const std::vector<Sheet>& sheets, const fs::path& path) {
   for (const Sheet& sheet : sheets) {
     check_name(sheet);
     check_texts(sheet);
     check_size(sheet);
   }
-  write_file_atomically(path, package(sheets));
+  return write_file_atomically(path, package(sheets));
 }
 
 }  // namespace gamdok::excel
