@@ -1,6 +1,12 @@
 // The plan across time: changes between plans and since publishing, earlier
 // exams' totals matched and carried, the balance of the year, and the next
 // exam.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "history/carried_totals.h"
@@ -96,6 +102,23 @@ TEST(HistoryTest, NextExamKeepsTheSetUpAndCarriesTheTotals) {
   EXPECT_FALSE(next.contains("published"));
   EXPECT_EQ(next["note"], "kept");
   EXPECT_EQ(next["carried"]["a"], json::parse(R"json({"count": 1, "workload": 5, "exams": [{"count": 1, "workload": 5, "title": "1학기 중간고사"}]})json"));
+}
+
+// A weight near the 64-bit limit makes no sum that overflows: the totals of
+// an exam and the optimizer's figures refuse it as the statistics do.
+TEST(HistoryTest, WeightsTooLargeForAWorkloadAreRefused) {
+  json document = exam_document();
+  document["assignments"]["b"]["p2"] = "1-1(정)";
+  document["config"]["rules"]["fatigueMain"] = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+  for (auto count : {std::function<void()>([&] { exam_totals(document); }),
+                     std::function<void()>([&] { plan_figures(document, document["assignments"], json::object()); })}) {
+    try {
+      count();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("업무량"), std::string::npos) << error.what();
+    }
+  }
 }
 
 // Earlier, a and b held two duties each and c none: alone, this exam would

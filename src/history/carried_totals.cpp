@@ -40,18 +40,8 @@ json exam_totals(const json& app_data) {
   json totals = json::object();
   for (const json& teacher : list_or_empty(app_data, "teachers")) {
     const std::string& id = teacher_id(teacher);
-    std::int64_t count = 0;
-    std::int64_t workload = 0;
-    const json* labels = find(assignments, id);
-    if (labels != nullptr && labels->is_object()) {
-      for (const auto& [period, value] : labels->items()) {
-        const std::string* label = duty_label(value);
-        if (label == nullptr) continue;
-        ++count;
-        workload += scoring.weights[role_class_index(role_key(*label))];
-      }
-    }
-    totals[id] = figures(count, workload);
+    const DutyLoad load = duty_load(find(assignments, id), scoring.weights);
+    totals[id] = figures(load.count, load.workload);
   }
   return totals;
 }

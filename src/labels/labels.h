@@ -59,6 +59,28 @@ ParsedLabel parse_label(std::string_view label);
 // else matches. Never fails.
 std::string_view role_key(std::string_view label);
 
+// --- Workload ---------------------------------------------------------------
+
+// A count or a weight per role class, in ROLE_COL order.
+using RoleCounts = std::array<std::int64_t, ROLE_COL.size()>;
+
+// The weighted workload: the sum of count times weight over the role
+// classes. Weights are any 64-bit integers a document may hold, so the
+// arithmetic is checked: throws std::runtime_error (Korean) when the sum
+// does not fit.
+std::int64_t workload_of(const RoleCounts& counts, const RoleCounts& weights);
+
+// One teacher's duties in a plan: how many, and their weighted workload.
+struct DutyLoad {
+  std::int64_t count = 0;
+  std::int64_t workload = 0;
+};
+
+// The duties among `labels`, a teacher's map of period id to stored value
+// (nullptr or anything but a map holds none), by the duty rule of
+// duty_label, each weighed by its role class. Throws as workload_of does.
+DutyLoad duty_load(const json* labels, const RoleCounts& weights);
+
 // The run of digits at the very start of `text`, unchanged; "" when `text`
 // does not begin with a digit. Never fails.
 std::string grade_of(std::string_view text);

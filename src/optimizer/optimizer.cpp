@@ -189,19 +189,10 @@ PlanFigures plan_figures(const json& app_data, const json& assignments, const js
   for (const json& teacher : list_or_empty(app_data, "teachers")) {
     if (is_set(teacher, "isAbsentAll")) continue;
     const std::string* id = find_text(teacher, "id");
-    const json* labels = id == nullptr ? nullptr : find(assignments, *id);
-    std::int64_t count = 0;
-    std::int64_t workload = 0;
-    if (labels != nullptr && labels->is_object()) {
-      for (const auto& [period_id, label] : labels->items()) {
-        if (!label.is_string() || label == "" || label == "-") continue;
-        ++count;
-        workload += scoring.weights[role_class_index(role_key(label.get<std::string>()))];
-      }
-    }
-    figures.peak = std::max(figures.peak, scoring.by_fatigue ? workload : count);
-    most = std::max(most, count);
-    fewest = std::min(fewest, count);
+    const DutyLoad load = duty_load(id == nullptr ? nullptr : find(assignments, *id), scoring.weights);
+    figures.peak = std::max(figures.peak, scoring.by_fatigue ? load.workload : load.count);
+    most = std::max(most, load.count);
+    fewest = std::min(fewest, load.count);
   }
   figures.spread = most >= fewest ? most - fewest : 0;
   return figures;

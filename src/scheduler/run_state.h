@@ -29,9 +29,6 @@ struct Period {
   std::int64_t number;  // period_num of the name
 };
 
-// A count per role class, in ROLE_COL order.
-using RoleCounts = std::array<std::int64_t, ROLE_COL.size()>;
-
 // An absence of a teacher in one period that covers some of its slots.
 struct Absence {
   enum class Kind : std::uint8_t { all, grade, room };

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -18,33 +17,12 @@ namespace gamdok {
 
 namespace {
 
-using Columns = std::array<std::int64_t, ROLE_COL.size()>;
-
 struct Row {
   const json* name;
   std::int64_t total = 0;
   std::int64_t workload = 0;
-  Columns columns{};
+  RoleCounts columns{};
 };
-
-// Sum of count times weight over the columns. Weights are any 64-bit
-// integers, so the arithmetic is checked rather than left to overflow.
-std::int64_t workload_of(const Columns& counts, const Columns& weights) {
-  constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
-  constexpr std::int64_t MIN = std::numeric_limits<std::int64_t>::min();
-  std::int64_t sum = 0;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    const std::int64_t count = counts[i];  // never negative
-    const std::int64_t weight = weights[i];
-    const bool product_fits = count == 0 || (weight <= MAX / count && weight >= MIN / count);
-    const std::int64_t product = product_fits ? count * weight : 0;
-    if (!product_fits || (product > 0 && sum > MAX - product) || (product < 0 && sum < MIN - product)) {
-      throw std::runtime_error("업무량 가중치(fatigue...)가 너무 커서 업무량을 계산할 수 없습니다.");
-    }
-    sum += product;
-  }
-  return sum;
-}
 
 // `value` to `decimals` places: the nearest on the exact double value, an
 // exact half to the even digit, as fixed-form to_chars rounds.
@@ -85,7 +63,7 @@ json standard_deviation(const std::vector<std::int64_t>& counts) {
 
 Statistics build_stats(const json& teachers, const json& assignments, const json& rules) {
   if (!rules.is_object()) throw std::runtime_error("규칙(rules)이 맵이 아닙니다.");
-  Columns weights;
+  RoleCounts weights;
   for (std::size_t i = 0; i < ROLE_COL.size(); ++i) {
     weights[i] = validator::read_setting(rules, ROLE_COL[i].weight_key, ROLE_COL[i].default_weight);
   }
