@@ -7,6 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "document/document.h"
 #include "document/file_io.h"
 
@@ -14,6 +18,12 @@ namespace gamdok {
 namespace {
 
 constexpr std::size_t MB = 1 << 20;
+
+void return_free_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 std::string text(std::int64_t n) { return std::to_string(n); }
 
@@ -53,23 +63,38 @@ std::string wide_map_text(std::size_t bytes) {
   return to_document_text(document);
 }
 
+// Each read starts with the freed memory of the last one given back to the
+// system, as at a program's first read. Without that, the C library keeps
+// the pages of a small document for the next read and returns those of a
+// large one, and the 1 MB and 10 MB runs would time a warm read against a
+// cold one.
+void read_cold(benchmark::State& state, const std::string& document_text) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    return_free_memory();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(parse_document(document_text));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document_text.size()));
+}
+
 void read(benchmark::State& state, const std::string& document_text) {
   for (auto _ : state) benchmark::DoNotOptimize(parse_document(document_text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document_text.size()));
 }
 
 void BM_ReadRoster(benchmark::State& state) {
-  read(state, roster_text(static_cast<std::size_t>(state.range(0)) * MB));
+  read_cold(state, roster_text(static_cast<std::size_t>(state.range(0)) * MB));
 }
 BENCHMARK(BM_ReadRoster)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTinyRecords(benchmark::State& state) {
-  read(state, tiny_records_text(static_cast<std::size_t>(state.range(0)) * MB));
+  read_cold(state, tiny_records_text(static_cast<std::size_t>(state.range(0)) * MB));
 }
 BENCHMARK(BM_ReadTinyRecords)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_ReadWideMap(benchmark::State& state) {
-  read(state, wide_map_text(static_cast<std::size_t>(state.range(0)) * MB));
+  read_cold(state, wide_map_text(static_cast<std::size_t>(state.range(0)) * MB));
 }
 BENCHMARK(BM_ReadWideMap)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
