@@ -204,14 +204,16 @@ TEST_F(CliTest, SaveOverAHardLinkTellsOnStandardError) {
       {"result.xlsx", "export '" + EXAMPLE + "' result.xlsx"},
       {"print.xlsx", "export-print '" + EXAMPLE + "' print.xlsx"},
       {"roster.xlsx", "template roster.xlsx"},
+      {"cal/전재원.ics", "ics done.json cal"},  // done.json holds the plan of the first case
   };
   for (const auto& c : cases) {
+    fs::create_directories(file(c.written).parent_path());
     write_file_atomically(file(c.written), "{}");
-    fs::create_hard_link(file(c.written), file("other-" + c.written));
+    fs::create_hard_link(file(c.written), file(c.written + ".other"));
     Outcome saved = run(c.command);
     ASSERT_EQ(saved.status, 0) << c.command << saved.err;
     EXPECT_NE(saved.err.find("하드 링크"), std::string::npos) << c.command << saved.err;
-    EXPECT_EQ(read_file(file("other-" + c.written)), "{}") << c.command;
+    EXPECT_EQ(read_file(file(c.written + ".other")), "{}") << c.command;
   }
 }
 

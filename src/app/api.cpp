@@ -411,12 +411,15 @@ json Api::export_ics_dialog(const json& app_data) {
   std::vector<std::string> folders = host_.ask_folder();
   if (folders.empty()) return cancel_reply();
   json files = json::array();
+  std::string notices;
   for (const CalendarFile& file :
        write_calendars(app_data, path_from_utf8(folders.front()), std::chrono::system_clock::now())) {
     files.push_back({{"teacher", file.teacher}, {"file", file.file}, {"events", file.events}});
+    if (!file.notice.empty()) notices += (notices.empty() ? "" : " ") + file.notice;
   }
   json reply = success_reply("folder", folders.front());
   reply["files"] = std::move(files);
+  if (!notices.empty()) reply["notice"] = notices;
   return reply;
 }
 

@@ -182,7 +182,7 @@ std::vector<CalendarFile> write_calendars(const json& app_data, const fs::path& 
     if (id == nullptr || name == nullptr) throw std::runtime_error("교사 정보에 텍스트 id와 이름(name)이 있어야 합니다.");
     const std::vector<Duty> duties = duties_of(map_or_empty(assignments, *id), periods);
     if (duties.empty()) continue;
-    files.push_back({*name, names.next(*name), duties.size()});
+    files.push_back({*name, names.next(*name), duties.size(), {}});
     texts.push_back(calendar_of(*name, *id, duties, exam, stamp_text));
   }
 
@@ -191,7 +191,9 @@ std::vector<CalendarFile> write_calendars(const json& app_data, const fs::path& 
   if (error || !fs::is_directory(folder)) {
     throw std::runtime_error("달력 파일을 저장할 폴더를 만들 수 없습니다: " + utf8_of(folder));
   }
-  for (std::size_t i = 0; i < files.size(); ++i) write_file_atomically(folder / path_from_utf8(files[i].file), texts[i]);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    files[i].notice = write_file_atomically(folder / path_from_utf8(files[i].file), texts[i]);
+  }
   return files;
 }
 

@@ -16,6 +16,7 @@ struct CalendarFile {
   std::string teacher;  // the teacher's name
   std::string file;     // the file's name in the folder, UTF-8
   std::size_t events;   // one per duty
+  std::string notice;   // write_file_atomically's notice, empty when none
 };
 
 // Writes into `folder`, creating it when missing, one iCalendar file per
