@@ -116,7 +116,8 @@ def main(gamdok, cli, source, artifacts):
         for kind, document, paper in [("timetable", "plan.json", A4_LANDSCAPE), ("rooms", "plan.json", A4_PORTRAIT),
                                       ("notices", "plan.json", A4_PORTRAIT), ("changes", "changed.json", A4_PORTRAIT)]:
             done = print_pdf(kind, document, kind + ".pdf")
-            assert done.returncode == 0, done.stderr
+            # Nothing but the command's own reasons reaches standard error.
+            assert done.returncode == 0 and done.stderr == "", done.stderr
             pages, size = info(str(work / (kind + ".pdf")))
             assert size == paper, (kind, size)
             texts[kind] = run("pdftotext", "-raw", kind + ".pdf", "-", cwd=work)

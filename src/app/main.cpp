@@ -88,7 +88,14 @@ std::vector<ScreenSize> list_screens() {
 int run(const char* program, const std::vector<std::string>& args) {
   const bool print_pdf_mode = !args.empty() && args.front() == PRINT_PDF_SWITCH;
   // The printing command shows nothing, and needs no screen.
-  if (print_pdf_mode) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (print_pdf_mode) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the command's own reason alone, not Qt's notes
+    // on the missing screen and graphics.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+      if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
+    });
+  }
   QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
   register_app_scheme();
   // Qt's OpenGL path would only draw Chromium's software frames again

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -63,9 +62,6 @@ int print_pdf(const std::vector<std::string>& args, std::ostream& errors) {
       throw std::runtime_error("사용법: gamdok --print-pdf 종류 문서.json 출력.pdf (종류: " + print_kind_names() + ")");
     }
     const PrintKind& kind = print_kind(args[0]);
-    // Standard error carries the command's own reason alone, not the
-    // engine's start-up report.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     json document = parse_document(read_file(path_from_utf8(args[1])));
 
     QtHost host;
