@@ -568,6 +568,11 @@ test('a school-sized document: assignment run, export, render and manual-change 
     await waitForStatus(page, '결과 엑셀을 저장했습니다');
     assert.equal(await status(page), `결과 엑셀을 저장했습니다: ${workbook}`);
     assert.equal(readFileSync(workbook).subarray(0, 2).toString(), 'PK');
+    // Exported again over a file with another name, it says so.
+    linkSync(workbook, join(dir, 'result-link.xlsx'));
+    bridge.answer(workbook);
+    await click(page, '[data-action="export"]');
+    await waitForStatus(page, `결과 엑셀을 저장했습니다: ${workbook} 이 파일은 다른 이름(하드 링크)으로도`);
 
     const times = (name) => page.evaluate((name) => performance.getEntriesByName(name).map((e) => Math.round(e.duration)), name);
     await click(page, '[data-tab="setup"]');
