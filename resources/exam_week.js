@@ -73,7 +73,7 @@ export class ExamWeek {
     },
     changes: async () => {
       const reply = await this.#fetch('변경 내역을 모으는 중…', '변경 내역', 'published_changes', [], ({ changes }) =>
-        info(`배포 이후 변경 ${changes.count}건.`),
+        info(changes.published_at === null ? `아직 배포한 배정이 없습니다. 지금 배정은 ${changes.count}칸입니다.` : `배포 이후 변경 ${changes.count}건.`),
       );
       if (reply && (await this.#dialog.showChanges(reply.changes)) === 'publish') await this.#actions.publish();
     },

@@ -1282,6 +1282,14 @@ test('exam week: an earlier exam carried after review, the year beside this exam
     writeFileSync(join(dir, 'earlier.json'), JSON.stringify(earlier));
     bridge.answer(join(dir, 'earlier.json'));
     await click(page, '[data-tab="result"]');
+    // Nothing is published yet: no changes are counted, and the record
+    // says it shows the whole plan.
+    await page.waitForFunction(() => document.querySelector('[data-week="changes"]').textContent === '배포 전');
+    await click(page, '[data-week="changes"]');
+    await page.waitForSelector('#ask-dialog[open]');
+    assert.equal(await page.textContent('#ask-dialog .dialog__title'), '배포 전 배정');
+    await waitForStatus(page, '아직 배포한 배정이 없습니다.');
+    await answerDialog(page, '닫기');
     await click(page, '[data-week="earlier"]');
     await page.waitForSelector('#ask-dialog[open]');
     assert.equal(await page.textContent('#ask-dialog .dialog__title'), '이전 누적: 1학기 중간고사');
