@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_table.h"
 #include "excel_support.h"
 #include "temp_dir.h"
 
@@ -127,33 +128,17 @@ TEST(XlsxReader, CellTexts) {
   }
 }
 
+// The homerooms of the shared case table, which the pages' field for a
+// homeroom typed by hand reads alike.
 TEST(ReadTeachers, RowsFieldsAndHomerooms) {
-  struct Case {
-    const char* name;
-    const char* homeroom;
-    const char* normalised;
-  };
-  const Case homerooms[] = {
-      {"가", "1학년 2반", "1-2"},
-      {"나", "1 / 2", "1-2"},
-      {"다", "01-02", "01-02"},
-      {"라", "2-3-4", "2-3"},
-      {"마", "101", "101"},
-      {"바", "담임 없음", "담임 없음"},
-      {"사", " 1 - 2 ", "1-2"},
-      {"아", "３학년５반", "３-５"},
-      {"자", "1학년", "1학년"},
-      {"차", "반 1--/2", "1-2"},
-      {"카", "12년학-3", "12-3"},
-      {"타", "1 2-3", "2-3"},
-      {"파", "1\u3000-\u30002", "1-2"},
-      {"하", "", ""},
-  };
+  const json homerooms = read_case_table("homeroom_cases.json", "homerooms");
+  ASSERT_LT(homerooms.size(), 28U);  // the rows below start at row 30
   std::string rows = "<row r=\"1\">" + inline_cell("A1", "성명") + inline_cell("B1", "담당교과") + "</row>";
   std::size_t r = 2;
-  for (const Case& c : homerooms) {
-    std::string n = std::to_string(r++);
-    rows += "<row r=\"" + n + "\">" + inline_cell("A" + n, c.name) + inline_cell("C" + n, c.homeroom) + "</row>";
+  for (const json& c : homerooms) {
+    std::string n = std::to_string(r);
+    rows += "<row r=\"" + n + "\">" + inline_cell("A" + n, "교사" + n) + inline_cell("C" + n, c.at(0).get<std::string>()) + "</row>";
+    ++r;
   }
   // Rows that are skipped wherever they stand, and fields that are empty.
   rows +=
@@ -168,7 +153,9 @@ TEST(ReadTeachers, RowsFieldsAndHomerooms) {
       R"(<c r="C36"><v>0</v></c><c r="D36" t="b"><v>0</v></c></row>)";
 
   json expected = json::array();
-  for (const Case& c : homerooms) expected.push_back({c.name, "", c.normalised, ""});
+  for (std::size_t i = 0; i < homerooms.size(); ++i) {
+    expected.push_back({"교사" + std::to_string(i + 2), "", homerooms[i].at(1), ""});
+  }
   expected.push_back({"", "", "", ""});
   expected.push_back({"7", "3.5", "", "TRUE"});
   expected.push_back({"None", "None", "", ""});
@@ -177,7 +164,7 @@ TEST(ReadTeachers, RowsFieldsAndHomerooms) {
   json teachers = read_teachers(write_package(dir, workbook_parts({rows})));
   EXPECT_EQ(fields(teachers), expected);
   EXPECT_EQ(teachers[0].dump(),
-            R"({"name":"가","subject":"","homeroom":"1-2","notes":"","isMain":true,"isSub":true,)"
+            R"({"name":"교사2","subject":"","homeroom":"1-2","notes":"","isMain":true,"isSub":true,)"
             R"("isClass1":true,"isClass2":true,"isClass3":true,"isHallway":false,"isSeparated":false,)"
             R"("isSpecial":false})");
 }

@@ -1093,6 +1093,15 @@ test('hand entry: homerooms read as the import reads them, dates typed with the 
       assert.equal(await homeroom.inputValue(), stored, text);
       assert.equal((await homeroom.getAttribute('aria-invalid')) === 'true', flagged, text);
     }
+    // The shared table of homerooms, which the roster import's test reads too.
+    const { homerooms } = JSON.parse(readFileSync(join(sourceDir, 'tests', 'homeroom_cases.json'), 'utf8'));
+    const stored = await page.evaluate(async (homerooms) => {
+      const { readField } = await import('./fields.js');
+      const field = Object.assign(document.createElement('input'), { value: '' });
+      field.dataset.check = 'homeroom';
+      return homerooms.map(([typed]) => readField(Object.assign(field, { value: typed })).value);
+    }, homerooms);
+    assert.deepEqual(stored, homerooms.map(([, expected]) => expected));
 
     // An exam date typed digit by digit keeps the field until Enter.
     await click(page, '[data-tab="setup"]');
