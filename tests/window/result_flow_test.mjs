@@ -89,9 +89,15 @@ test('the sample document: opened, assigned, changed by hand, exported', STEP, a
   assert.match(await page.getAttribute('#result-view tr[data-teacher="t01"]', 'class'), /is-marked/);
   await page.screenshot({ path: screenshot('result') });
 
+  // Nothing is published yet, so no changes are counted; the export
+  // publishes the plan, and from then on the bar counts changes.
+  const changes = () => page.textContent('[data-week="changes"]');
+  assert.equal(await changes(), '배포 전');
+
   // The workbook carries the change: the teacher's row, the first period's column.
   await throughFileDialog('[data-action="export"]', '파일 저장', 'result.xlsx');
   await waitForStatus('결과 엑셀을 저장했습니다');
+  await page.waitForFunction(() => document.querySelector('[data-week="changes"]').textContent === '변경 0건');
   const workbook = join(workDir, 'result.xlsx');
   assert.equal(await status(), `결과 엑셀을 저장했습니다: ${workbook}`);
   assert.equal(readFileSync(workbook).subarray(0, 2).toString(), 'PK');
