@@ -122,6 +122,15 @@ export function localDateText(moment) {
   return `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
 }
 
+// "2025-06-30 18:00": a moment the program records in UTC ("…T09:00:00Z"),
+// as the computer's clock showed it; the text unchanged when it is no moment.
+export function localMomentText(recorded) {
+  const moment = new Date(recorded);
+  if (typeof recorded !== 'string' || Number.isNaN(moment.getTime())) return String(recorded);
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${localDateText(moment)} ${pad(moment.getHours())}:${pad(moment.getMinutes())}`;
+}
+
 // The day after `date` ("YYYY-MM-DD").
 export function dayAfter(date) {
   const next = new Date(`${date}T00:00:00Z`);

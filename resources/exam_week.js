@@ -4,7 +4,7 @@
 // from this one. Each action's outcome is a status ({ text, tone }).
 
 import { call } from './bridge.js';
-import { isMap, listOf } from './document_model.js';
+import { isMap, listOf, localMomentText } from './document_model.js';
 
 const ok = (text) => ({ text, tone: 'ok' });
 const info = (text) => ({ text, tone: 'info' });
@@ -52,7 +52,7 @@ export class ExamWeek {
     const reply = await call('mark_published', this.#store.doc);
     if (!reply.success) return failed('배포 표시', reply);
     this.#store.update({ published: reply.published }, 'published');
-    return ok(`지금 배정을 배포한 배정으로 기록했습니다 (${reply.published.at}).`);
+    return ok(`지금 배정을 배포한 배정으로 기록했습니다 (${localMomentText(reply.published.at)}).`);
   }
 
   #actions = {

@@ -3,6 +3,7 @@
 // room, and the review of an earlier exam's teachers before their totals
 // are carried. Every text from a document goes in as text.
 
+import { localMomentText } from '../document_model.js';
 import { box, el, options } from '../dom.js';
 
 // One line per changed cell: "2025-07-01 1교시: 1-1(정) → (없음)".
@@ -55,7 +56,7 @@ export class ExamWeekDialog {
     const text =
       changes.published_at === null
         ? `아직 배포로 표시한 배정이 없어 지금 배정 전체(${changes.count}칸)를 보여 줍니다.`
-        : `${changes.published_at} 배포 이후 바뀐 칸 ${changes.count}개.`;
+        : `${localMomentText(changes.published_at)} 배포 이후 바뀐 칸 ${changes.count}개.`;
     const body = [el('h3', 'changes__heading', '교사별'), teacherList(changes.teachers), el('h3', 'changes__heading', '장소별'), roomList(changes.rooms)];
     return this.#show(changes.published_at === null ? '배포 전 배정' : `변경 ${changes.count}건`, text, body, [
       ['publish', '배포로 표시', 'primary'],

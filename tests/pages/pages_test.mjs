@@ -1258,9 +1258,11 @@ test('exam week: a teacher absent after the plan is covered in one undoable step
     await page.waitForFunction((n) => document.querySelector('[data-week="changes"]').textContent === `변경 ${n}건`, proposed.length);
     assert.deepEqual(await changeSlipsOffer(page), { enabled: true, missing: [] });
 
-    // The record since the published plan holds exactly the proposal's cells.
+    // The record since the published plan holds exactly the proposal's cells;
+    // the moment of publishing reads in local time, not as recorded (UTC).
     await click(page, '[data-week="changes"]');
     await page.waitForSelector('#ask-dialog[open]');
+    assert.match(await page.textContent('#ask-dialog .dialog__text'), /^2025-06-(29|30) \d\d:00 배포 이후 바뀐 칸 \d+개\.$/);
     assert.deepEqual(await page.locator('#ask-dialog .changes__teacher li').allTextContents(), proposed);
     await page.screenshot({ path: join(artifacts, 'changes.png') });
     await answerDialog(page, '닫기');
