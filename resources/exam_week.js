@@ -63,7 +63,7 @@ export class ExamWeek {
           ? info('결시로 비워지는 감독 자리가 없습니다. 교사 탭에서 결시를 먼저 표시하세요.')
           : info(`대체 감독안: 비워진 자리 ${vacated}개, 바뀌는 칸 ${changes.count}개.`),
       );
-      if (!reply || reply.vacated === 0 || !(await this.#dialog.showProposal(reply))) return;
+      if (!reply || reply.vacated === 0 || !(await this.#dialog.showProposal(reply, sent))) return;
       if (this.#store.doc !== sent) {
         this.#show(info('그 사이 문서가 바뀌어 대체 감독안을 적용하지 않았습니다. 다시 찾으세요.'));
         return;
@@ -75,7 +75,7 @@ export class ExamWeek {
       const reply = await this.#fetch('변경 내역을 모으는 중…', '변경 내역', 'published_changes', [], ({ changes }) =>
         info(changes.published_at === null ? `아직 배포한 배정이 없습니다. 지금 배정은 ${changes.count}칸입니다.` : `배포 이후 변경 ${changes.count}건.`),
       );
-      if (reply && (await this.#dialog.showChanges(reply.changes)) === 'publish') await this.#actions.publish();
+      if (reply && (await this.#dialog.showChanges(reply.changes, this.#store.doc)) === 'publish') await this.#actions.publish();
     },
     publish: () => this.#whileBusy('배포로 표시하는 중…', () => this.publish()),
     earlier: async () => {

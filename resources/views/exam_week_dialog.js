@@ -3,26 +3,37 @@
 // room, and the review of an earlier exam's teachers before their totals
 // are carried. Every text from a document goes in as text.
 
-import { localMomentText } from '../document_model.js';
+import { isMap, listOf, localMomentText } from '../document_model.js';
 import { box, el, options } from '../dom.js';
+import { dateHeading } from '../rules/periods.js';
 
-// One line per changed cell: "2025-07-01 1교시: 1-1(정) → (없음)".
-function cellLines(cells) {
-  return cells.map(({ period, before, after }) => el('li', '', `${period}: ${before || '(없음)'} → ${after || '(없음)'}`));
+// The periods of `doc` by id, for periodText.
+const periodsOf = (doc) => new Map(listOf(doc, 'periods').filter(isMap).map((period) => [period.id, period]));
+
+// "7월 1일(화) 1교시", as the grid heads its days, for a changed cell; the
+// program's own text for a period the document no longer holds.
+function periodText(periods, { period_id: id, period }) {
+  const found = periods.get(id);
+  return found ? `${dateHeading(found.date)} ${found.name}` : period;
 }
 
-function teacherList(teachers) {
-  return box('ul', 'changes', ...teachers.map(({ name, cells }) => box('li', 'changes__teacher', el('strong', '', name), box('ul', '', ...cellLines(cells)))));
+// One line per changed cell: "7월 1일(화) 1교시: 1-1(정) → (없음)".
+function cellLines(cells, periods) {
+  return cells.map((cell) => el('li', '', `${periodText(periods, cell)}: ${cell.before || '(없음)'} → ${cell.after || '(없음)'}`));
+}
+
+function teacherList(teachers, periods) {
+  return box('ul', 'changes', ...teachers.map(({ name, cells }) => box('li', 'changes__teacher', el('strong', '', name), box('ul', '', ...cellLines(cells, periods)))));
 }
 
 const holders = (list) => list.map(({ name, label }) => `${name} ${label}`).join(', ') || '(없음)';
 
-function roomList(rooms) {
+function roomList(rooms, periods) {
   return box(
     'ul',
     'changes',
     ...rooms.map(({ room, cells }) =>
-      box('li', 'changes__room', el('strong', '', room), box('ul', '', ...cells.map(({ period, before, after }) => el('li', '', `${period}: ${holders(before)} → ${holders(after)}`)))),
+      box('li', 'changes__room', el('strong', '', room), box('ul', '', ...cells.map((cell) => el('li', '', `${periodText(periods, cell)}: ${holders(cell.before)} → ${holders(cell.after)}`)))),
     ),
   );
 }
@@ -35,13 +46,13 @@ export class ExamWeekDialog {
     this.#ask = askDialog;
   }
 
-  // The proposal of find_substitutes: true when the user accepts it.
-  async showProposal(reply) {
+  // The proposal of find_substitutes for `doc`: true when the user accepts it.
+  async showProposal(reply, doc) {
     const { changes, empty_seats: empty, covered, extra_changes: extra } = reply;
     const text = covered
       ? `비워진 자리 ${reply.vacated}개를 모두 채웁니다. 다른 교사의 배정 변경 ${extra}건.`
       : `비워진 자리 ${reply.vacated}개 가운데 ${reply.uncovered}개는 채울 교사가 없습니다.`;
-    const body = [teacherList(changes.teachers)];
+    const body = [teacherList(changes.teachers, periodsOf(doc))];
     if (empty.length > 0) body.unshift(box('ul', 'changes changes--empty', ...empty.map((seat) => el('li', '', seat.text))));
     const answer = await this.#show('대체 감독안', text, body, [
       ['accept', '적용', 'primary'],
@@ -50,14 +61,15 @@ export class ExamWeekDialog {
     return answer === 'accept';
   }
 
-  // The changes since the published plan: "publish" when the user marks
-  // the plan as published.
-  showChanges(changes) {
+  // The changes of `doc` since the published plan: "publish" when the user
+  // marks the plan as published.
+  showChanges(changes, doc) {
     const text =
       changes.published_at === null
         ? `아직 배포로 표시한 배정이 없어 지금 배정 전체(${changes.count}칸)를 보여 줍니다.`
         : `${localMomentText(changes.published_at)} 배포 이후 바뀐 칸 ${changes.count}개.`;
-    const body = [el('h3', 'changes__heading', '교사별'), teacherList(changes.teachers), el('h3', 'changes__heading', '장소별'), roomList(changes.rooms)];
+    const periods = periodsOf(doc);
+    const body = [el('h3', 'changes__heading', '교사별'), teacherList(changes.teachers, periods), el('h3', 'changes__heading', '장소별'), roomList(changes.rooms, periods)];
     return this.#show(changes.published_at === null ? '배포 전 배정' : `변경 ${changes.count}건`, text, body, [
       ['publish', '배포로 표시', 'primary'],
       ['close', '닫기'],

@@ -14,6 +14,7 @@ import { linkSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'n
 import { join, resolve } from 'node:path';
 import { test } from 'node:test';
 
+import { dateHeading } from '../../resources/rules/periods.js';
 import { RESULT_WINDOW, ROSTER_WINDOW, checkRowWindow } from '../row_window.mjs';
 import { schoolDocument } from '../school_document.mjs';
 import { appSuite, setField, settle, until } from './harness.mjs';
@@ -1250,7 +1251,8 @@ test('exam week: a teacher absent after the plan is covered in one undoable step
     await page.waitForSelector('#ask-dialog[open]');
     assert.equal(await page.textContent('#ask-dialog .dialog__title'), '대체 감독안');
     const proposed = await page.locator('#ask-dialog .changes__teacher li').allTextContents();
-    assert.ok(proposed.includes(`${doc.periods.find((p) => p.id === periodId).date} ${doc.periods.find((p) => p.id === periodId).name}: ${label} → (없음)`), proposed.join('\n'));
+    const { date, name } = doc.periods.find((p) => p.id === periodId);
+    assert.ok(proposed.includes(`${dateHeading(date)} ${name}: ${label} → (없음)`), proposed.join('\n'));
     await page.screenshot({ path: join(artifacts, 'substitute.png') });
     await answerDialog(page, '적용');
     await waitForStatus(page, '대체 감독을 적용했습니다');
