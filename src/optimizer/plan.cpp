@@ -22,7 +22,6 @@ Plan::Plan(const Model& model)
       pinned_(model.seats.size(), false),
       total_(model.teachers.size(), 0),
       basis_(model.teachers.size(), 0),
-      duties_(model.teachers.size(), 0),
       day_count_(model.teachers.size() * model.days.size(), 0),
       foreign_weight_(seat_of_.size(), 0),
       long_run_(day_count_.size(), false),
@@ -54,7 +53,7 @@ bool Plan::clashes(std::size_t teacher, std::size_t seat, std::size_t other) con
 
 bool Plan::fits(std::size_t teacher, std::size_t seat) const {
   if (!model_.may_take(teacher, seat)) return false;
-  if (duties_[teacher] >= model_.teachers[teacher].limit) return false;
+  if (duties(teacher) >= model_.teachers[teacher].limit) return false;
   const std::size_t period = model_.seats[seat].period;
   for (const auto* neighbours : {&model_.previous_period[period], &model_.next_period[period]}) {
     for (std::size_t other_period : *neighbours) {
@@ -99,7 +98,6 @@ void Plan::count(std::size_t teacher, std::size_t period, std::int64_t weight, i
   }
   basis_[teacher] += sign * weight;
   total_[teacher] += sign;
-  duties_[teacher] += sign;
   if (active) {
     basis_tally_.add(basis_[teacher]);
     total_tally_.add(total_[teacher]);

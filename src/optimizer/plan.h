@@ -51,7 +51,7 @@ class Plan {
   std::int64_t basis(std::size_t teacher) const { return basis_[teacher]; }
   std::int64_t total(std::size_t teacher) const { return total_[teacher]; }
   // The teacher's duties in this exam, which the limit counts.
-  std::int64_t duties(std::size_t teacher) const { return duties_[teacher]; }
+  std::int64_t duties(std::size_t teacher) const { return total_[teacher] - model_.teachers[teacher].carried_count; }
 
   // Every rule that the plan must never break, but the one seat per period:
   // the static rules of the model, the teacher's limit, and the adjacency
@@ -95,7 +95,7 @@ class Plan {
   const Model& model_;
   std::vector<std::size_t> holder_, seat_of_, start_;
   std::vector<bool> pinned_;
-  std::vector<std::int64_t> total_, basis_, duties_, day_count_;
+  std::vector<std::int64_t> total_, basis_, day_count_;
   std::vector<std::int64_t> foreign_weight_;  // by cell
   std::vector<bool> long_run_;                // by teacher and day
   std::vector<Tally> day_tally_;              // seats per active teacher, per day
