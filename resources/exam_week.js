@@ -5,12 +5,10 @@
 
 import { call } from './bridge.js';
 import { isMap, listOf, localMomentText } from './document_model.js';
+import { info, ok, unsuccessful } from './operations.js';
 
-const ok = (text) => ({ text, tone: 'ok' });
-const info = (text) => ({ text, tone: 'info' });
 // How long the editing must pause before the changes are counted again.
 const COUNT_PAUSE_MS = 300;
-const failed = (what, reply) => ({ text: `${what} 실패: ${reply.error}`, tone: 'error' });
 
 export class ExamWeek {
   #store;
@@ -50,7 +48,7 @@ export class ExamWeek {
   // Records the plan as published, after an export for example.
   async publish() {
     const reply = await call('mark_published', this.#store.doc);
-    if (!reply.success) return failed('배포 표시', reply);
+    if (!reply.success) return unsuccessful(reply, '배포 표시');
     this.#store.update({ published: reply.published }, 'published');
     return ok(`지금 배정을 배포한 배정으로 기록했습니다 (${localMomentText(reply.published.at)}).`);
   }
@@ -102,7 +100,7 @@ export class ExamWeek {
       if (!(await this.#mayLeave())) return;
       const reply = await call('next_exam', this.#store.doc);
       if (!reply.success) {
-        this.#show(failed('다음 시험 만들기', reply));
+        this.#show(unsuccessful(reply, '다음 시험 만들기'));
         return;
       }
       this.#startWith(reply.data, '다음 시험을 시작했습니다: 명단, 권한, 규칙, 교실 설정과 이번 시험까지의 누적을 가져왔습니다. 시험일과 교시를 정하세요.');
@@ -110,15 +108,13 @@ export class ExamWeek {
   };
 
   // Calls `op` with the document and `args` while busy, showing
-  // describe(reply) for a success and the cancel or the failure otherwise
-  // (`what` names the action; only import_earlier_exam, whose name takes
-  // 를, is ever cancelled). Returns the successful reply, or null.
+  // describe(reply) for a success and the cancel or the failure of `what`
+  // otherwise. Returns the successful reply, or null.
   async #fetch(text, what, op, args, describe) {
     let result = null;
     await this.#whileBusy(text, async () => {
       const reply = await call(op, this.#store.doc, ...args);
-      if (reply.canceled) return info(`${what}를 취소했습니다.`);
-      if (!reply.success) return failed(what, reply);
+      if (!reply.success) return unsuccessful(reply, what);
       result = reply;
       return describe(reply);
     });

@@ -8,7 +8,7 @@
 
 import { call } from './bridge.js';
 import { countLabels, isMap, mapOf } from './document_model.js';
-import { describeRun, missingForRun, runAssignment } from './operations.js';
+import { describeRun, failed, missingForRun, runAssignment } from './operations.js';
 import { improvesAfterRun } from './rules/improve_after_run.js';
 
 // How long the optimizer may work at most; it stops earlier once the plan
@@ -16,8 +16,6 @@ import { improvesAfterRun } from './rules/improve_after_run.js';
 const SECONDS = 5;
 // How often the page asks for the progress.
 const POLL_MS = 200;
-
-const failed = (text) => ({ text, tone: 'error' });
 
 // Runs the optimizer on the program's worker, showing its progress on the
 // panel until it ends or the panel's stop button stops it.

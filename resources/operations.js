@@ -7,8 +7,10 @@ import { call } from './bridge.js';
 import { countLabels, isMap, listOf, localDateText, mapOf } from './document_model.js';
 import { seatPlan } from './rules/seat_plan.js';
 
-const ok = (text) => ({ text, tone: 'ok' });
-const failed = (text) => ({ text, tone: 'error' });
+// The statuses, by tone.
+export const ok = (text) => ({ text, tone: 'ok' });
+export const info = (text) => ({ text, tone: 'info' });
+export const failed = (text) => ({ text, tone: 'error' });
 
 // "시험감독배정_2025-07-01.json" with today's local date.
 const proposedFileName = (today = new Date()) => `시험감독배정_${localDateText(today)}.json`;
@@ -22,13 +24,18 @@ function asObject(word) {
 }
 
 // `status` followed by what the reply adds for the user to note, if anything.
-const noting = (status, note) => (note ? { text: `${status.text} ${note}`, tone: 'info' } : status);
+const noting = (status, note) => (note ? info(`${status.text} ${note}`) : status);
+
+// The status of a reply that did not succeed: the action `what` cancelled,
+// or failed with the reply's error.
+export function unsuccessful(reply, what) {
+  return reply.canceled ? info(`${asObject(what)} 취소했습니다.`) : failed(`${what} 실패: ${reply.error}`);
+}
 
 // The status of a reply of the file operations: cancelled, failed, or done,
 // with what the program noted about the written file (a split hard link).
 export function outcome(reply, what, done) {
-  if (reply.canceled) return { text: `${asObject(what)} 취소했습니다.`, tone: 'info' };
-  if (!reply.success) return failed(`${what} 실패: ${reply.error}`);
+  if (!reply.success) return unsuccessful(reply, what);
   return noting(ok(done(reply)), reply.notice);
 }
 
