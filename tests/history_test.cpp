@@ -84,8 +84,8 @@ TEST(HistoryTest, MatchesEarlierTeachersByNameAndSubject) {
   EXPECT_EQ(match["ambiguous"][1]["candidates"].size(), 2U);
   EXPECT_EQ(match["unmatched"], json::parse(R"json([{"count": 0, "workload": 0, "name": "다", "subject": "과학"}])json"));
 
-  const json once = carry_totals(json(), "중간", json::parse(R"([{"teacher_id": "x", "count": 1, "workload": 5}])"));
-  const json twice = carry_totals(once, "기말", json::parse(R"([{"teacher_id": "x", "count": 2, "workload": 7}])"));
+  const json once = carry_totals(nullptr, "중간", json::parse(R"([{"teacher_id": "x", "count": 1, "workload": 5}])"));
+  const json twice = carry_totals(&once, "기말", json::parse(R"([{"teacher_id": "x", "count": 2, "workload": 7}])"));
   EXPECT_EQ(twice["x"], json::parse(R"json({"count": 3, "workload": 12, "exams": [
     {"count": 1, "workload": 5, "title": "중간"}, {"count": 2, "workload": 7, "title": "기말"}]})json"));
 }

@@ -572,8 +572,7 @@ json Api::import_earlier_exam(const json& app_data) {
 }
 
 json Api::carry_earlier_totals(const json& app_data, const std::string& title, const json& entries) {
-  const json* carried = find(app_data, "carried");
-  return success_reply("carried", carry_totals(carried == nullptr ? json() : *carried, title, entries));
+  return success_reply("carried", carry_totals(find(app_data, "carried"), title, entries));
 }
 
 json Api::year_statistics(const json& app_data) { return success_reply("year", gamdok::year_statistics(app_data)); }

@@ -86,8 +86,8 @@ json match_earlier_exam(const json& app_data, const json& earlier, const std::st
   return result;
 }
 
-json carry_totals(const json& carried, const std::string& title, const json& entries) {
-  json result = carried.is_object() ? carried : json::object();
+json carry_totals(const json* carried, const std::string& title, const json& entries) {
+  json result = carried != nullptr && carried->is_object() ? *carried : json::object();
   if (!entries.is_array()) throw std::runtime_error("이전 누적 항목은 목록이어야 합니다.");
   for (const json& entry : entries) {
     const std::string* id = find_text(entry, "teacher_id");

@@ -34,11 +34,11 @@ json exam_totals(const json& app_data);
 // an `earlier` that is no map.
 json match_earlier_exam(const json& app_data, const json& earlier, const std::string& fallback_title);
 
-// `carried` (the document's key, or null) with the totals of `entries`
-// ([{"teacher_id", "count", "workload"}], the matches the user accepted)
-// added under the exam `title`. Throws std::runtime_error (Korean) for an
+// `carried` (the document's key; nullptr when it has none) with the totals
+// of `entries` ([{"teacher_id", "count", "workload"}], the matches the user
+// accepted) added under the exam `title`. Throws std::runtime_error (Korean) for an
 // entry without a text teacher_id or integer figures.
-json carry_totals(const json& carried, const std::string& title, const json& entries);
+json carry_totals(const json* carried, const std::string& title, const json& entries);
 
 // This exam and the year side by side, for the statistics view:
 //

@@ -17,9 +17,8 @@ json next_exam(const json& app_data) {
   const bool titled = title != nullptr && title->is_string() && !title->get<std::string>().empty();
 
   json next = app_data;
-  const json* carried = find(app_data, "carried");
-  next["carried"] = carry_totals(carried == nullptr ? json() : *carried,
-                                 titled ? title->get<std::string>() : "이전 시험", entries);
+  const std::string exam = titled ? title->get<std::string>() : "이전 시험";
+  next["carried"] = carry_totals(find(app_data, "carried"), exam, entries);
   if (next.contains("config") && next["config"].is_object()) next["config"]["examDates"] = json::array();
   if (next.contains("exam") && next["exam"].is_object()) next["exam"].erase("title");
   if (next.contains("teachers") && next["teachers"].is_array()) {
